@@ -1,0 +1,91 @@
+#include "catalog/catalogue.h"
+
+#include "catalog/collation.h"
+#include "catalog/file_bytes.h"
+#include "catalog/line_reader.h"
+
+namespace catalog {
+namespace {
+
+constexpr std::string_view kRecordDatabases[] = {
+    ".\\DB\\dbsoft.mob", ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob",
+    ".\\DB\\dbMIDI.mob", ".\\DB\\dbArticles.mob",
+};
+constexpr std::string_view kMenuFile = ".\\DB\\Menu.mob";
+constexpr std::string_view kAboutManualFile = ".\\DB\\AboutManual.mob";
+constexpr std::string_view kAboutMidiFile = ".\\DB\\AboutMIDI.mob";
+
+}  // namespace
+
+std::vector<std::string_view> Catalogue::readLines(const DiscRoot& disc, std::string_view path) {
+  files_.push_back(readDiscFile(disc, path));
+  std::vector<char>& bytes = files_.back();
+  return splitLinesInPlace(bytes.data(), bytes.size());
+}
+
+void Catalogue::LoadCatalogue(const DiscRoot& disc, const std::string& collationLocale) {
+  // 1. Merge the five databases into one run of lines.
+  std::vector<std::string_view> lineBuffer;
+  for (const std::string_view path : kRecordDatabases) {
+    const std::vector<std::string_view> lines = readLines(disc, path);
+    lineBuffer.insert(lineBuffer.end(), lines.begin(), lines.end());
+    lineCount_ += lines.size();
+  }
+
+  // 2. The menu: line n captions MenuText(n).
+  std::vector<std::string_view> menu = readLines(disc, kMenuFile);
+  if (menu.size() > kMenuLines) menu.resize(kMenuLines);
+  menuText_ = std::move(menu);
+
+  // 3. The about texts: each keeps the last line of its file.
+  auto lastLine = [](const std::vector<std::string_view>& lines) {
+    return lines.empty() ? std::string_view{} : lines.back();
+  };
+  aboutManualText_ = lastLine(readLines(disc, kAboutManualFile));
+  aboutMidiText_ = lastLine(readLines(disc, kAboutMidiFile));
+
+  // 4. Sort, letter case ignored, keeping the first of lines that compare equal.
+  const std::vector<size_t> sorted = CaseInsensitiveOrder(collationLocale).sortDistinct(lineBuffer);
+
+  // 5 and 6. Split each line into its fields and deal it into the category its code names.
+  for (const size_t position : sorted) {
+    const Record record(lineBuffer[position]);
+    if (const int category = categoryOfCode(record.code())) {
+      items_[category - 1].push_back({record.title(), record.folder(), record.description()});
+    }
+  }
+}
+
+const Catalogue::Item* Catalogue::item(int category, int item) const {
+  if (category < 1 || category > kCategoryCount) return nullptr;
+  const auto& items = items_[category - 1];
+  if (item < 1 || static_cast<size_t>(item) > items.size()) return nullptr;
+  return &items[item - 1];
+}
+
+int Catalogue::ItemCount(int category) const {
+  if (category < 1 || category > kCategoryCount) return 0;
+  return static_cast<int>(items_[category - 1].size());
+}
+
+std::string_view Catalogue::Title(int category, int i) const {
+  const Item* found = item(category, i);
+  return found ? found->title : std::string_view{};
+}
+
+std::string_view Catalogue::Folder(int category, int i) const {
+  const Item* found = item(category, i);
+  return found ? found->folder : std::string_view{};
+}
+
+std::string_view Catalogue::Description(int category, int i) const {
+  const Item* found = item(category, i);
+  return found ? found->description : std::string_view{};
+}
+
+std::string_view Catalogue::MenuText(int line) const {
+  if (line < 1 || static_cast<size_t>(line) > menuText_.size()) return {};
+  return menuText_[line - 1];
+}
+
+}  // namespace catalog

@@ -1,0 +1,57 @@
+#pragma once
+// The in-memory catalogue: 19 categories of items, the menu captions and the two about texts,
+// read once from the eight files of the disc's DB folder.
+//
+// Texts are the disc's own windows-1251 bytes. The tables grow with the disc: any number of lines
+// and of items per category; fields past the 18th and menu lines past the 100th are ignored.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/disc_path.h"
+#include "catalog/record.h"
+
+namespace catalog {
+
+inline constexpr int kMenuLines = 100;
+
+class Catalogue {
+ public:
+  // Reads the databases, the menu file and the about files in that order, then sorts the
+  // database lines, drops the repeated ones and deals them into the categories. A file that
+  // cannot be read throws CatalogueError and ends the loading there: whatever was read before it
+  // stays, and no category is filled.
+  void LoadCatalogue(const DiscRoot& disc, const std::string& collationLocale);
+
+  // Read access. Categories are 1..19, items 1..ItemCount, menu lines 1..100; anything outside
+  // gives 0 or the empty string.
+  int ItemCount(int category) const;
+  std::string_view Title(int category, int item) const;
+  std::string_view Folder(int category, int item) const;
+  std::string_view Description(int category, int item) const;
+  std::string_view MenuText(int line) const;
+  std::string_view AboutManualText() const { return aboutManualText_; }
+  std::string_view AboutMidiText() const { return aboutMidiText_; }
+
+  // Lines read from the five databases, empty and repeated ones included.
+  size_t LineCount() const { return lineCount_; }
+
+ private:
+  struct Item {
+    std::string_view title, folder, description;
+  };
+
+  const Item* item(int category, int item) const;
+  std::vector<std::string_view> readLines(const DiscRoot& disc, std::string_view path);
+
+  // The file contents; every text of the tables is a view into them.
+  std::vector<std::vector<char>> files_;
+  size_t lineCount_ = 0;
+  std::array<std::vector<Item>, kCategoryCount> items_;
+  std::vector<std::string_view> menuText_;
+  std::string_view aboutManualText_;
+  std::string_view aboutMidiText_;
+};
+
+}  // namespace catalog

@@ -1,0 +1,22 @@
+#include "catalog/catalogue_error.h"
+
+#include <cerrno>
+
+namespace catalog {
+
+std::string messageForErrno(int error) {
+  switch (error) {
+    case ENOENT: return "File not found";
+    // A folder on the way that is missing or is a file: Windows calls both "path not found".
+    case ENOTDIR: return "Invalid filename";
+    case EMFILE:
+    case ENFILE: return "Too many open files";
+    case EACCES:
+    case EPERM:
+    // Windows refuses to open a folder as a file with "access denied".
+    case EISDIR: return "File access denied";
+    default: return "I/O error " + std::to_string(error);
+  }
+}
+
+}  // namespace catalog

@@ -1,0 +1,95 @@
+#include "catalog/cp1251.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace catalog {
+namespace {
+
+// Filled once from ICU's own windows-1251 converter, so the mapping is ICU's; every later
+// conversion is a table lookup, which matters when a million lines are collated.
+struct Tables {
+  std::array<char16_t, 256> toUnicode{};
+  std::unordered_map<char16_t, char> fromUnicode;
+
+  Tables() {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-1251", &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU has no windows-1251 converter");
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    for (int byte = 0; byte < 256; ++byte) {
+      const char in = static_cast<char>(byte);
+      UChar out[4];
+      status = U_ZERO_ERROR;
+      ucnv_reset(converter);
+      const int32_t n = ucnv_toUChars(converter, out, 4, &in, 1, &status);
+      toUnicode[byte] = (U_SUCCESS(status) && n == 1) ? out[0] : u'\uFFFD';
+      if (toUnicode[byte] != u'\uFFFD') fromUnicode.emplace(toUnicode[byte], in);
+    }
+    ucnv_close(converter);
+  }
+};
+
+const Tables& tables() {
+  static const Tables instance;
+  return instance;
+}
+
+void appendUtf8(std::string& out, char16_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+char16_t cp1251ToUnicode(unsigned char byte) { return tables().toUnicode[byte]; }
+
+std::u16string cp1251ToUtf16(std::string_view text) {
+  const auto& map = tables().toUnicode;
+  std::u16string out(text.size(), u'\0');
+  for (size_t i = 0; i < text.size(); ++i) out[i] = map[static_cast<unsigned char>(text[i])];
+  return out;
+}
+
+std::string cp1251ToUtf8(std::string_view text) {
+  const auto& map = tables().toUnicode;
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char byte : text) appendUtf8(out, map[static_cast<unsigned char>(byte)]);
+  return out;
+}
+
+std::string utf8ToCp1251(std::string_view utf8) {
+  std::u16string wide(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), u'?', nullptr,
+                       &status);
+  if (U_FAILURE(status)) return std::string(utf8.size(), '?');
+  wide.resize(static_cast<size_t>(length));
+  const auto& map = tables().fromUnicode;
+  std::string out;
+  out.reserve(wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) ++i;  // a pair is one character
+    const auto found = (c >= 0xD800 && c <= 0xDFFF) ? map.end() : map.find(c);
+    out += found == map.end() ? '?' : found->second;
+  }
+  return out;
+}
+
+}  // namespace catalog

@@ -1,0 +1,19 @@
+#pragma once
+// The disc's text is windows-1251. This is the one place where it meets Unicode: for display,
+// for collation and for looking file names up on a host that shows them as UTF-8.
+#include <string>
+#include <string_view>
+
+namespace catalog {
+
+// The code point of one windows-1251 byte; the one byte the code page leaves undefined (0x98)
+// gives U+FFFD.
+char16_t cp1251ToUnicode(unsigned char byte);
+
+std::u16string cp1251ToUtf16(std::string_view text);
+std::string cp1251ToUtf8(std::string_view text);
+
+// Characters windows-1251 cannot hold become '?'. Invalid UTF-8 becomes '?' too.
+std::string utf8ToCp1251(std::string_view utf8);
+
+}  // namespace catalog
