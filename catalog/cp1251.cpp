@@ -31,6 +31,10 @@ struct Tables {
       if (toUnicode[byte] != u'\uFFFD') fromUnicode.emplace(toUnicode[byte], in);
     }
     ucnv_close(converter);
+    // Microsoft's code page leaves 0x98 undefined; ICU's table passes it through as the C1
+    // control U+0098, which would show as nothing at all.
+    fromUnicode.erase(toUnicode[0x98]);
+    toUnicode[0x98] = u'\uFFFD';
   }
 };
 

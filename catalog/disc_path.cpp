@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -74,14 +75,20 @@ bool entryExists(const fs::path& path, bool* isDirectory) {
   return true;
 }
 
+struct Lookup {
+  std::optional<std::string> name;
+  bool denied = false;  // the folder cannot be searched or listed
+};
+
 // The name of the entry of `folder` that matches `name`: itself if it exists, else the first
 // entry in byte order that equals it under case folding.
-std::optional<std::string> findEntry(const fs::path& folder, const std::string& name) {
+Lookup findEntry(const fs::path& folder, const std::string& name) {
   bool isDirectory = false;
-  if (entryExists(folder / name, &isDirectory)) return name;
+  if (entryExists(folder / name, &isDirectory)) return {name};
+  if (errno == EACCES) return {std::nullopt, true};
 
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return std::nullopt;
+  if (!dir) return {std::nullopt, errno == EACCES};
   const std::u16string wanted = caseFolded(nameAsText(name));
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir)) {
@@ -91,7 +98,7 @@ std::optional<std::string> findEntry(const fs::path& folder, const std::string& 
     if (caseFolded(nameAsText(candidate)) == wanted) best = std::string(candidate);
   }
   ::closedir(dir);
-  return best;
+  return {best};
 }
 
 }  // namespace
@@ -105,12 +112,13 @@ DiscPath DiscRoot::resolve(std::string_view windowsPath) const {
   fs::path host = root_;
   for (size_t i = 0; i < parts->size(); ++i) {
     const bool last = i + 1 == parts->size();
-    const auto found = findEntry(host, (*parts)[i]);
-    if (!found) {
+    const Lookup found = findEntry(host, (*parts)[i]);
+    if (!found.name) {
       for (size_t rest = i; rest < parts->size(); ++rest) host /= (*parts)[rest];
+      if (found.denied) return {DiscPath::State::NoAccess, host};
       return {last ? DiscPath::State::Missing : DiscPath::State::FolderMissing, host};
     }
-    host /= *found;
+    host /= *found.name;
     bool isDirectory = false;
     if (!last && (!entryExists(host, &isDirectory) || !isDirectory)) {
       for (size_t rest = i + 1; rest < parts->size(); ++rest) host /= (*parts)[rest];

@@ -20,6 +20,7 @@ struct DiscPath {
     Exists,         // every component found; `host` names it
     Missing,        // the folders exist, the last component does not
     FolderMissing,  // a folder on the way is missing or is not a folder
+    NoAccess,       // a folder on the way may not be searched
     Outside,        // the path leaves the disc; `host` is empty
   };
   State state = State::Outside;

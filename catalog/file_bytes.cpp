@@ -43,6 +43,7 @@ std::vector<char> readDiscFile(const DiscRoot& disc, std::string_view windowsPat
     case DiscPath::State::Exists: break;
     case DiscPath::State::Missing: fail(ENOENT);
     case DiscPath::State::FolderMissing: fail(ENOTDIR);
+    case DiscPath::State::NoAccess: fail(EACCES);
     case DiscPath::State::Outside: fail(ENOENT);
   }
 

@@ -1,0 +1,262 @@
+#include "catalog/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "catalog/catalogue_error.h"
+#include "disc_fixture.h"
+
+namespace {
+
+using catalog::Catalogue;
+using testing_disc::cp;
+using testing_disc::TempDisc;
+
+std::string lines(std::initializer_list<std::string_view> list, const char* end = "\r\n") {
+  std::string out;
+  for (const std::string_view line : list) (out += line) += end;
+  return out;
+}
+
+class LoadCatalogue : public testing::Test {
+ protected:
+  void load(const std::map<std::string, std::string>& files) {
+    disc.writeCatalogue(files);
+    catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+  }
+  std::string loadError(const std::map<std::string, std::string>& files) {
+    try {
+      load(files);
+    } catch (const catalog::CatalogueError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+  std::vector<std::string> titles(int category) const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= catalogue.ItemCount(category); ++i) out.emplace_back(catalogue.Title(category, i));
+    return out;
+  }
+
+  TempDisc disc;
+  Catalogue catalogue;
+};
+
+TEST_F(LoadCatalogue, DealsLinesIntoCategories) {
+  load({{"dbsoft.mob", lines({"6@Prog@ProgDir@About prog@x@y", "K@Util@UtilDir@About util"})},
+        {"dbMIDI.mob", lines({"5@Song@@"})},
+        {"dbArticles.mob", lines({"3"})}});
+  EXPECT_EQ(catalogue.ItemCount(6), 1);
+  EXPECT_EQ(catalogue.Title(6, 1), "Prog");
+  EXPECT_EQ(catalogue.Folder(6, 1), "ProgDir");
+  EXPECT_EQ(catalogue.Description(6, 1), "About prog");
+  EXPECT_EQ(catalogue.Title(19, 1), "Util");
+  EXPECT_EQ(catalogue.Folder(5, 1), "");
+  EXPECT_EQ(catalogue.Description(5, 1), "");
+  ASSERT_EQ(catalogue.ItemCount(3), 1);  // a line of just the code: an item with three empty texts
+  EXPECT_EQ(catalogue.Title(3, 1), "");
+  EXPECT_EQ(catalogue.ItemCount(1), 0);
+}
+
+TEST_F(LoadCatalogue, MergesSortsAndDropsRepeatsAcrossDatabases) {
+  load({{"dbsoft.mob", lines({"1@Zeta@z@", "1@beta@b1@from soft", "1@Same@s@"})},
+        {"dbjava.mob", lines({"1@Same@s@", "1@BETA@B1@FROM SOFT", "1@alpha@a@"})},
+        {"dbArticles.mob", lines({"1@Gamma@g@", "1@zeta@Z@"})}});
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"alpha", "beta", "Gamma", "Same", "Zeta"}));
+  // Of two lines equal but for letter case, the one read first stays.
+  EXPECT_EQ(catalogue.Folder(1, 2), "b1");
+  EXPECT_EQ(catalogue.Folder(1, 5), "z");
+  EXPECT_EQ(catalogue.LineCount(), 8u);
+}
+
+TEST_F(LoadCatalogue, CaseDuplicateWithinOneFileKeepsTheEarlierLine) {
+  load({{"dbjava.mob", lines({cp("2@Шахматы@Chess@Игра"), cp("2@ШАХМАТЫ@CHESS@ИГРА")})}});
+  ASSERT_EQ(catalogue.ItemCount(2), 1);
+  EXPECT_EQ(catalogue.Title(2, 1), cp("Шахматы"));
+}
+
+TEST_F(LoadCatalogue, EmptyAndForeignLinesGiveNoItem) {
+  load({{"dbsoft.mob", lines({"", "a@lower case code@x@", "1 @code and space@x@", "J@no such code@x@", "1@real@r@", ""})}});
+  EXPECT_EQ(catalogue.LineCount(), 6u);
+  EXPECT_EQ(titles(1), std::vector<std::string>{"real"});
+  for (int c = 2; c <= 19; ++c) EXPECT_EQ(catalogue.ItemCount(c), 0) << c;
+}
+
+TEST_F(LoadCatalogue, ReadAccessOutsideTheTablesIsEmpty) {
+  load({{"dbsoft.mob", lines({"1@only@o@d"})}, {"Menu.mob", lines({"m1"})}});
+  EXPECT_EQ(catalogue.Title(1, 2), "");
+  EXPECT_EQ(catalogue.Folder(1, 0), "");
+  EXPECT_EQ(catalogue.Description(1, -1), "");
+  EXPECT_EQ(catalogue.Title(0, 1), "");
+  EXPECT_EQ(catalogue.Title(20, 1), "");
+  EXPECT_EQ(catalogue.ItemCount(20), 0);
+  EXPECT_EQ(catalogue.MenuText(0), "");
+  EXPECT_EQ(catalogue.MenuText(2), "");
+  EXPECT_EQ(catalogue.MenuText(101), "");
+}
+
+TEST_F(LoadCatalogue, CtrlZStartingALineEndsOnlyItsFile) {
+  load({{"dbsoft.mob", "1@one@a@\r\n1@two@b@\r\n\x1A" "1@three@c@\r\n1@four@d@\r\n"},
+        {"dbjava.mob", lines({"1@five@e@"})}});
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"five", "one", "two"}));
+  EXPECT_EQ(catalogue.LineCount(), 3u);
+}
+
+TEST_F(LoadCatalogue, LineEndsDoNotMatter) {
+  TempDisc other;
+  load({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\r\n")}});
+  Catalogue lf;
+  other.writeCatalogue({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\n")}});
+  lf.LoadCatalogue(catalog::DiscRoot(other.root()), "root");
+  for (int c : {1, 2}) {
+    EXPECT_EQ(catalogue.Title(c, 1), lf.Title(c, 1));
+    EXPECT_EQ(catalogue.Description(c, 1), lf.Description(c, 1));
+  }
+}
+
+TEST_F(LoadCatalogue, MenuLines) {
+  std::vector<std::string> menu;
+  for (int n = 1; n <= 37; ++n) menu.push_back("line " + std::to_string(n));
+  std::string text;
+  for (const auto& line : menu) text += line + "\r\n";
+  load({{"Menu.mob", text}});
+  for (int n : {1, 7, 13, 19, 25, 31, 37}) EXPECT_EQ(catalogue.MenuText(n), "line " + std::to_string(n));
+  for (int n : {38, 39, 40}) EXPECT_EQ(catalogue.MenuText(n), "");
+}
+
+TEST_F(LoadCatalogue, MenuLinesPastTheHundredthAreIgnored) {
+  std::string text;
+  for (int n = 1; n <= 150; ++n) text += "line " + std::to_string(n) + "\n";
+  load({{"Menu.mob", text}});
+  EXPECT_EQ(catalogue.MenuText(100), "line 100");
+  EXPECT_EQ(catalogue.MenuText(101), "");
+}
+
+TEST_F(LoadCatalogue, AboutTextsKeepTheLastLine) {
+  load({{"AboutManual.mob", lines({"first", cp("Инструкции к телефонам")})},
+        {"AboutMIDI.mob", lines({"first", "second", ""})}});
+  EXPECT_EQ(catalogue.AboutManualText(), cp("Инструкции к телефонам"));
+  EXPECT_EQ(catalogue.AboutMidiText(), "");  // the file ends with two line breaks
+}
+
+// The tables grow with the disc: no limit on lines, items per category or line length.
+TEST_F(LoadCatalogue, NoFixedLimits) {
+  std::string soft, java;
+  for (int i = 0; i < 3000; ++i) soft += "1@item " + std::to_string(100000 + i) + "@f@d\r\n";
+  for (int i = 0; i < 3000; ++i) java += "2@game " + std::to_string(100000 + i) + "@f@d\r\n";
+  const std::string longTitle(2'000'000, 'w');
+  java += "2@" + longTitle + "@f@d\r\n";
+  std::string wide = "3@t@f@d";
+  for (int f = 5; f <= 40; ++f) wide += "@extra";
+  load({{"dbsoft.mob", soft}, {"dbjava.mob", java}, {"dbArticles.mob", wide}});
+  EXPECT_EQ(catalogue.LineCount(), 6002u);
+  EXPECT_EQ(catalogue.ItemCount(1), 3000);
+  EXPECT_EQ(catalogue.Title(1, 3000), "item 102999");
+  EXPECT_EQ(catalogue.ItemCount(2), 3001);
+  EXPECT_EQ(catalogue.Title(2, 3001), longTitle);
+  EXPECT_EQ(catalogue.Description(3, 1), "d");
+}
+
+TEST_F(LoadCatalogue, FileNamesInOtherLetterCase) {
+  disc.write("db/DBSOFT.MOB", lines({"1@found@f@"}));
+  for (const char* name : {"db/dbjava.mob", "db/DBINSTRUKTION.MOB", "db/dbmidi.mob", "db/DBARTICLES.mob",
+                           "db/menu.MOB", "db/aboutmanual.mob", "db/ABOUTMIDI.MOB"}) {
+    disc.write(name, "");
+  }
+  catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+  EXPECT_EQ(catalogue.Title(1, 1), "found");
+}
+
+struct FailureCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFailures : public LoadCatalogue, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoadFailures, EndTheLoadingWithTheMessage) {
+  EXPECT_EQ(loadError(GetParam().files), GetParam().message);
+  for (int c = 1; c <= 19; ++c) EXPECT_EQ(catalogue.ItemCount(c), 0) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, LoadFailures,
+    testing::Values(FailureCase{"missing_first_database", {{"dbsoft.mob", "<none>"}}, "File not found"},
+                    FailureCase{"missing_menu", {{"Menu.mob", "<none>"}}, "File not found"},
+                    FailureCase{"missing_about_midi", {{"AboutMIDI.mob", "<none>"}}, "File not found"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(LoadCatalogue, MissingAboutMidiLeavesWhatWasReadBeforeIt) {
+  EXPECT_EQ(loadError({{"dbsoft.mob", lines({"1@a@b@c"})},
+                       {"Menu.mob", lines({"Java", "Apps"})},
+                       {"AboutManual.mob", lines({"manual"})},
+                       {"AboutMIDI.mob", "<none>"}}),
+            "File not found");
+  EXPECT_EQ(catalogue.LineCount(), 1u);
+  EXPECT_EQ(catalogue.MenuText(1), "Java");
+  EXPECT_EQ(catalogue.AboutManualText(), "manual");
+  EXPECT_EQ(catalogue.ItemCount(1), 0);
+}
+
+TEST_F(LoadCatalogue, NoDbFolder) {
+  EXPECT_EQ(loadError({}), "(no error)");  // the fixture itself works...
+  std::filesystem::remove_all(disc.root() / "DB");
+  Catalogue fresh;
+  try {
+    fresh.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+    FAIL() << "loaded without a DB folder";
+  } catch (const catalog::CatalogueError& e) {
+    EXPECT_STREQ(e.what(), "Invalid filename");
+  }
+}
+
+TEST_F(LoadCatalogue, DbIsAFile) {
+  disc.write("DB", "not a folder");
+  try {
+    catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+    FAIL() << "loaded with DB a file";
+  } catch (const catalog::CatalogueError& e) {
+    EXPECT_STREQ(e.what(), "Invalid filename");
+  }
+}
+
+TEST_F(LoadCatalogue, DatabaseThatIsAFolder) {
+  disc.writeCatalogue({{"dbjava.mob", "<none>"}});
+  disc.makeFolder("DB/dbjava.mob");
+  EXPECT_EQ(loadError({{"dbjava.mob", "<none>"}}), "File access denied");
+}
+
+TEST_F(LoadCatalogue, UnreadableDatabase) {
+  disc.writeCatalogue({});
+  ::chmod((disc.root() / "DB/dbinstruktion.mob").c_str(), 0);
+  const int result = testing_disc::runUnprivileged([&] {
+    try {
+      Catalogue c;
+      c.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+    } catch (const catalog::CatalogueError& e) {
+      return std::string(e.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(LoadCatalogue, FifoIsRefusedWithoutWaiting) {
+  disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
+  ASSERT_EQ(::mkfifo((disc.root() / "DB/dbsoft.mob").c_str(), 0644), 0);
+  EXPECT_EQ(loadError({{"dbsoft.mob", "<none>"}}), "File access denied");
+}
+
+TEST(CatalogueMessages, ErrnoMapping) {
+  EXPECT_EQ(catalog::messageForErrno(ENOENT), "File not found");
+  EXPECT_EQ(catalog::messageForErrno(ENOTDIR), "Invalid filename");
+  EXPECT_EQ(catalog::messageForErrno(EMFILE), "Too many open files");
+  EXPECT_EQ(catalog::messageForErrno(EACCES), "File access denied");
+  EXPECT_EQ(catalog::messageForErrno(EIO), "I/O error 5");
+  EXPECT_EQ(catalog::messageForErrno(EROFS), "I/O error 30");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "catalog/disc_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "disc_fixture.h"
+
+namespace {
+
+using catalog::DiscPath;
+using State = catalog::DiscPath::State;
+using testing_disc::cp;
+
+class DiscPaths : public testing::Test {
+ protected:
+  void SetUp() override {
+    disc.write("DB/DBMIDI.MOB", "x");
+    disc.write("Data/Soft/Prog/foto.jpg", "x");
+    disc.write("Data/Java/Data/Шахматы/pic1.jpg", "x");
+    disc.write("Data/file", "x");
+    disc.makeFolder("Data/MIDI/classical midis/Bach");
+  }
+  DiscPath resolve(std::string_view path) const { return catalog::DiscRoot(disc.root()).resolve(path); }
+  std::string relative(const DiscPath& p) const { return p.host.lexically_relative(disc.root()).string(); }
+
+  testing_disc::TempDisc disc;
+};
+
+struct PathCase {
+  const char* name;
+  std::string windowsPath;
+  State state;
+  const char* host;  // relative to the root, as found (or as it would be)
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class DiscPathTable : public DiscPaths, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(DiscPathTable, MapsOntoTheHost) {
+  const DiscPath p = resolve(GetParam().windowsPath);
+  EXPECT_EQ(p.state, GetParam().state);
+  if (p.state == State::Outside) {
+    EXPECT_TRUE(p.host.empty());
+  } else {
+    EXPECT_EQ(relative(p), GetParam().host);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, DiscPathTable,
+    testing::Values(
+        PathCase{"exact", ".\\Data\\Soft\\Prog\\foto.jpg", State::Exists, "Data/Soft/Prog/foto.jpg"},
+        PathCase{"other_letter_case", ".\\DB\\dbMIDI.mob", State::Exists, "DB/DBMIDI.MOB"},
+        PathCase{"every_component_in_other_case", ".\\data\\SOFT\\prog\\FOTO.JPG", State::Exists, "Data/Soft/Prog/foto.jpg"},
+        PathCase{"cyrillic_name_in_windows_1251", cp(".\\Data\\Java\\Data\\Шахматы\\pic1.jpg"), State::Exists,
+                 "Data/Java/Data/Шахматы/pic1.jpg"},
+        PathCase{"cyrillic_in_other_case", cp(".\\Data\\Java\\Data\\шАХМАТЫ\\PIC1.JPG"), State::Exists,
+                 "Data/Java/Data/Шахматы/pic1.jpg"},
+        PathCase{"forward_slashes", "Data/Soft/Prog", State::Exists, "Data/Soft/Prog"},
+        PathCase{"folder_with_trailing_separator", ".\\Data\\MIDI\\classical midis\\", State::Exists, "Data/MIDI/classical midis"},
+        PathCase{"space_inside_a_name", ".\\Data\\MIDI\\Classical MIDIs\\bach", State::Exists, "Data/MIDI/classical midis/Bach"},
+        PathCase{"trailing_dots_and_spaces_dropped", ".\\Data\\Soft\\Prog. \\foto.jpg", State::Exists, "Data/Soft/Prog/foto.jpg"},
+        PathCase{"dot_dot_inside_the_disc", ".\\Data\\Soft\\..\\Soft\\Prog\\foto.jpg", State::Exists, "Data/Soft/Prog/foto.jpg"},
+        PathCase{"root_itself", ".\\", State::Exists, "."},
+        PathCase{"missing_file", ".\\Data\\Soft\\Prog\\Resize of foto.jpg", State::Missing, "Data/Soft/Prog/Resize of foto.jpg"},
+        PathCase{"empty_folder_entry", ".\\Data\\Soft\\\\Resize of foto.jpg", State::Missing, "Data/Soft/Resize of foto.jpg"},
+        PathCase{"missing_folder_on_the_way", ".\\Nowhere\\Menu.mob", State::FolderMissing, "Nowhere/Menu.mob"},
+        PathCase{"file_where_a_folder_is_expected", ".\\Data\\file\\foto.jpg", State::FolderMissing, "Data/file/foto.jpg"},
+        PathCase{"missing_name_kept_as_utf8", cp(".\\Data\\Новая\\x"), State::FolderMissing, "Data/Новая/x"},
+        PathCase{"dot_dot_above_the_root", "..\\..\\etc\\passwd", State::Outside, ""},
+        PathCase{"dot_dot_later_above_the_root", ".\\Data\\..\\..\\etc", State::Outside, ""},
+        PathCase{"rooted", "\\etc\\passwd", State::Outside, ""},
+        PathCase{"rooted_with_slash", "/etc/passwd", State::Outside, ""},
+        PathCase{"unc", "\\\\server\\share", State::Outside, ""},
+        PathCase{"drive_letter", "C:\\Windows\\win.ini", State::Outside, ""},
+        PathCase{"drive_relative", "C:Windows", State::Outside, ""},
+        PathCase{"colon_later", ".\\Data\\a:b", State::Outside, ""},
+        PathCase{"nul_byte", std::string(".\\Data\\a\0b", 10), State::Outside, ""}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+TEST_F(DiscPaths, FileExistsMeansARegularFile) {
+  const catalog::DiscRoot root(disc.root());
+  EXPECT_TRUE(root.fileExists(".\\Data\\Soft\\Prog\\foto.jpg"));
+  EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog"));  // a folder
+  EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog\\none.jpg"));
+  EXPECT_FALSE(root.fileExists("..\\x"));
+}
+
+TEST_F(DiscPaths, RawWindows1251NamesOnTheHostAreFound) {
+  // A disc mounted without name conversion shows the authoring bytes themselves.
+  disc.makeFolder(cp("Data/Игры"));
+  const DiscPath p = resolve(cp(".\\Data\\ИГРЫ"));
+  EXPECT_EQ(p.state, State::Exists);
+  EXPECT_EQ(p.host.filename().string(), cp("Игры"));
+}
+
+TEST_F(DiscPaths, ExactNameWinsOverCaseFoldedOnes) {
+  disc.makeFolder("Data/soft");  // beside Data/Soft
+  EXPECT_EQ(relative(resolve(".\\Data\\soft")), "Data/soft");
+  EXPECT_EQ(relative(resolve(".\\Data\\Soft")), "Data/Soft");
+  // Neither matches exactly: the first in byte order.
+  EXPECT_EQ(relative(resolve(".\\Data\\SOFT")), "Data/Soft");
+}
+
+TEST_F(DiscPaths, FolderThatMayNotBeSearched) {
+  disc.makeFolder("Locked/inner");
+  ::chmod((disc.root() / "Locked").c_str(), 0);
+  const int state = testing_disc::runUnprivileged([&] { return static_cast<int>(resolve(".\\Locked\\inner\\x").state); });
+  ::chmod((disc.root() / "Locked").c_str(), 0755);
+  EXPECT_EQ(state, static_cast<int>(State::NoAccess));
+}
+
+}  // namespace
