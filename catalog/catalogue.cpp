@@ -4,6 +4,8 @@
 #include "catalog/file_bytes.h"
 #include "catalog/line_reader.h"
 
+#include <algorithm>
+
 namespace catalog {
 namespace {
 
@@ -17,28 +19,27 @@ constexpr std::string_view kAboutMidiFile = ".\\DB\\AboutMIDI.mob";
 
 }  // namespace
 
-std::vector<std::string_view> Catalogue::readLines(const DiscRoot& disc, std::string_view path) {
+LineList Catalogue::readLines(const DiscRoot& disc, std::string_view path) {
   files_.push_back(readDiscFile(disc, path));
-  std::vector<char>& bytes = files_.back();
+  FileBytes& bytes = files_.back();
   return splitLinesInPlace(bytes.data(), bytes.size());
 }
 
 void Catalogue::LoadCatalogue(const DiscRoot& disc, const std::string& collationLocale) {
   // 1. Merge the five databases into one run of lines.
-  std::vector<std::string_view> lineBuffer;
+  LineList lineBuffer;
   for (const std::string_view path : kRecordDatabases) {
-    const std::vector<std::string_view> lines = readLines(disc, path);
+    const LineList lines = readLines(disc, path);
     lineBuffer.insert(lineBuffer.end(), lines.begin(), lines.end());
     lineCount_ += lines.size();
   }
 
   // 2. The menu: line n captions MenuText(n).
-  std::vector<std::string_view> menu = readLines(disc, kMenuFile);
-  if (menu.size() > kMenuLines) menu.resize(kMenuLines);
-  menuText_ = std::move(menu);
+  const LineList menu = readLines(disc, kMenuFile);
+  menuText_.assign(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(menu.size(), kMenuLines)));
 
   // 3. The about texts: each keeps the last line of its file.
-  auto lastLine = [](const std::vector<std::string_view>& lines) {
+  auto lastLine = [](const LineList& lines) {
     return lines.empty() ? std::string_view{} : lines.back();
   };
   aboutManualText_ = lastLine(readLines(disc, kAboutManualFile));
@@ -46,10 +47,14 @@ void Catalogue::LoadCatalogue(const DiscRoot& disc, const std::string& collation
 
   // 4. Sort, letter case ignored, keeping the first of lines that compare equal.
   const std::vector<size_t> sorted = CaseInsensitiveOrder(collationLocale).sortDistinct(lineBuffer);
+  sortedLineCount_ = sorted.size();
 
   // 5 and 6. Split each line into its fields and deal it into the category its code names.
-  for (const size_t position : sorted) {
-    const Record record(lineBuffer[position]);
+  // The sorted order visits the lines at random: ask for the next ones early.
+  constexpr size_t kAhead = 16;
+  for (size_t r = 0; r < sorted.size(); ++r) {
+    if (r + kAhead < sorted.size()) __builtin_prefetch(lineBuffer[sorted[r + kAhead]].data());
+    const Record record(lineBuffer[sorted[r]]);
     if (const int category = categoryOfCode(record.code())) {
       items_[category - 1].push_back({record.title(), record.folder(), record.description()});
     }

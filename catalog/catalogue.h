@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "catalog/disc_path.h"
+#include "catalog/file_bytes.h"
+#include "catalog/line_reader.h"
 #include "catalog/record.h"
 
 namespace catalog {
@@ -36,6 +38,8 @@ class Catalogue {
 
   // Lines read from the five databases, empty and repeated ones included.
   size_t LineCount() const { return lineCount_; }
+  // The distinct lines among them, whether or not they name a category.
+  size_t SortedLineCount() const { return sortedLineCount_; }
 
  private:
   struct Item {
@@ -43,11 +47,12 @@ class Catalogue {
   };
 
   const Item* item(int category, int item) const;
-  std::vector<std::string_view> readLines(const DiscRoot& disc, std::string_view path);
+  LineList readLines(const DiscRoot& disc, std::string_view path);
 
   // The file contents; every text of the tables is a view into them.
-  std::vector<std::vector<char>> files_;
+  std::vector<FileBytes> files_;
   size_t lineCount_ = 0;
+  size_t sortedLineCount_ = 0;
   std::array<std::vector<Item>, kCategoryCount> items_;
   std::vector<std::string_view> menuText_;
   std::string_view aboutManualText_;

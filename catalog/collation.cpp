@@ -1,10 +1,14 @@
 #include "catalog/collation.h"
 
 #include "catalog/cp1251.h"
+#include "catalog/cp1251_iterator.h"
+#include "catalog/large_pages.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -15,56 +19,73 @@
 namespace catalog {
 namespace {
 
-// Lines are sorted by their ICU sort keys rather than by a comparison per pair. The first eight
-// key bytes are kept in the entry itself, so most comparisons never leave the entry array.
+// Lines are sorted by the first bytes of their ICU sort keys, kept in the entry itself, so that
+// almost every comparison is three integer comparisons. Only lines whose key prefixes are equal
+// are compared in full, which is also where lines equal but for letter case meet.
+constexpr size_t kPrefixBytes = 24;
+constexpr size_t kPrefixWords = kPrefixBytes / 8;
+
 struct KeyedLine {
-  uint64_t prefix;
-  const uint8_t* key;
-  size_t keyLength;  // including the terminating zero byte
+  std::array<uint64_t, kPrefixWords> prefix;  // big-endian, zero-padded: compares like the bytes
   size_t position;
+  bool wholeKey;  // the key ended within the prefix, which therefore decides alone
 };
 
-bool keyLess(const KeyedLine& a, const KeyedLine& b) {
-  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  const size_t shorter = std::min(a.keyLength, b.keyLength);
-  // Keys end in their only zero byte: equal prefixes with an end inside them are equal keys.
-  if (shorter > 8) {
-    if (const int c = std::memcmp(a.key + 8, b.key + 8, shorter - 8)) return c < 0;
-  }
-  return false;
-}
-
-bool keyEqual(const KeyedLine& a, const KeyedLine& b) { return !keyLess(a, b) && !keyLess(b, a); }
-
-uint64_t bigEndianPrefix(const uint8_t* key, size_t length) {
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < length ? key[i] : 0);
-  return prefix;
-}
-
-// Sort keys live in large blocks owned by the thread that made them.
-class KeyArena {
+// One per thread: ICU collators must not be shared, and the full comparison needs buffers.
+class LineComparer {
  public:
-  uint8_t* space(size_t atLeast, size_t* available) {
-    if (free_ < atLeast) {
-      const size_t size = std::max(atLeast, kBlock);
-      blocks_.push_back(std::make_unique<uint8_t[]>(size));
-      next_ = blocks_.back().get();
-      free_ = size;
-    }
-    *available = free_;
-    return next_;
+  LineComparer(const UCollator* shared, std::span<const std::string_view> lines) : lines_(lines) {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_ = ucol_clone(shared, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("cannot clone the collator");
   }
-  void commit(size_t used) {
-    next_ += used;
-    free_ -= used;
+  ~LineComparer() { ucol_close(collator_); }
+  LineComparer(const LineComparer&) = delete;
+  LineComparer& operator=(const LineComparer&) = delete;
+
+  void makeKey(KeyedLine& entry) {
+    UCharIterator iterator;
+    setCp1251Iterator(&iterator, lines_[entry.position]);
+    uint32_t state[2] = {0, 0};
+    uint8_t key[kPrefixBytes] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucol_nextSortKeyPart(collator_, &iterator, state, key, kPrefixBytes, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("cannot make a sort key");
+    for (size_t word = 0; word < kPrefixWords; ++word) {
+      uint64_t value = 0;
+      for (size_t b = 0; b < 8; ++b) value = (value << 8) | key[word * 8 + b];
+      entry.prefix[word] = value;
+    }
+    entry.wholeKey = static_cast<size_t>(n) < kPrefixBytes;
+  }
+
+  // < 0, 0 or > 0 as the collation orders the two lines.
+  int compare(const KeyedLine& x, const KeyedLine& y) {
+    for (size_t word = 0; word < kPrefixWords; ++word) {
+      if (x.prefix[word] != y.prefix[word]) return x.prefix[word] < y.prefix[word] ? -1 : 1;
+    }
+    if (x.wholeKey || y.wholeKey) return 0;  // both ended within the same bytes: equal keys
+    const std::string_view lx = lines_[x.position];
+    const std::string_view ly = lines_[y.position];
+    if (lx == ly) return 0;
+    UCharIterator ix, iy;
+    setCp1251Iterator(&ix, lx);
+    setCp1251Iterator(&iy, ly);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollIter(collator_, &ix, &iy, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("cannot compare two lines");
+    return result;
+  }
+
+  // The order of the sort: by collation, equal lines by their position.
+  bool before(const KeyedLine& x, const KeyedLine& y) {
+    const int c = compare(x, y);
+    return c != 0 ? c < 0 : x.position < y.position;
   }
 
  private:
-  static constexpr size_t kBlock = size_t{1} << 22;
-  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
-  uint8_t* next_ = nullptr;
-  size_t free_ = 0;
+  UCollator* collator_;
+  std::span<const std::string_view> lines_;
 };
 
 UCollator* openCollator(const std::string& icuLocale) {
@@ -73,55 +94,6 @@ UCollator* openCollator(const std::string& icuLocale) {
   if (U_FAILURE(status)) throw std::runtime_error("no collator for locale " + icuLocale);
   ucol_setStrength(collator, UCOL_SECONDARY);
   return collator;
-}
-
-void makeKeys(const UCollator* shared, std::span<const std::string_view> lines,
-              std::span<KeyedLine> out, KeyArena& arena) {
-  UErrorCode status = U_ZERO_ERROR;
-  UCollator* collator = ucol_clone(shared, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("cannot clone the collator");
-  std::u16string text;
-  for (KeyedLine& entry : out) {
-    const std::string_view line = lines[entry.position];
-    text.resize(line.size());
-    for (size_t i = 0; i < line.size(); ++i) text[i] = cp1251ToUnicode(static_cast<unsigned char>(line[i]));
-    const auto* source = reinterpret_cast<const UChar*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-
-    size_t available = 0;
-    uint8_t* key = arena.space(64, &available);
-    auto needed = static_cast<size_t>(ucol_getSortKey(collator, source, length, key,
-                                                      static_cast<int32_t>(std::min<size_t>(available, INT32_MAX))));
-    if (needed > available) {
-      key = arena.space(needed, &available);
-      needed = static_cast<size_t>(ucol_getSortKey(collator, source, length, key, static_cast<int32_t>(needed)));
-    }
-    arena.commit(needed);
-    entry.key = key;
-    entry.keyLength = needed;
-    entry.prefix = bigEndianPrefix(key, needed);
-  }
-  ucol_close(collator);
-}
-
-// The position of the first occurrence of every byte-identical line, in reading order: they need
-// no sort key of their own.
-std::vector<size_t> firstOccurrences(std::span<const std::string_view> lines) {
-  size_t capacity = 16;
-  while (capacity < lines.size() * 2) capacity <<= 1;
-  std::vector<size_t> slots(capacity, SIZE_MAX);
-  std::vector<size_t> firsts;
-  firsts.reserve(lines.size());
-  const std::hash<std::string_view> hash;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    size_t slot = hash(lines[i]) & (capacity - 1);
-    while (slots[slot] != SIZE_MAX && lines[slots[slot]] != lines[i]) slot = (slot + 1) & (capacity - 1);
-    if (slots[slot] == SIZE_MAX) {
-      slots[slot] = i;
-      firsts.push_back(i);
-    }
-  }
-  return firsts;
 }
 
 }  // namespace
@@ -152,55 +124,52 @@ int CaseInsensitiveOrder::compare(std::string_view a, std::string_view b) const 
 }
 
 std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::string_view> lines) const {
-  std::vector<KeyedLine> keyed;
-  {
-    const std::vector<size_t> firsts = firstOccurrences(lines);
-    keyed.resize(firsts.size());
-    for (size_t i = 0; i < firsts.size(); ++i) keyed[i].position = firsts[i];
-  }
+  std::vector<KeyedLine, LargePageAllocator<KeyedLine>> keyed(lines.size());
+  for (size_t i = 0; i < keyed.size(); ++i) keyed[i].position = i;
 
-  // Making the keys is most of the work; it splits evenly over the cores.
+  // Each thread makes the keys of one slice and sorts it; the slices are merged afterwards.
   constexpr size_t kLinesPerThread = 20000;
   const size_t threads = std::clamp<size_t>(keyed.size() / kLinesPerThread, 1,
                                             std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
-  std::vector<KeyArena> arenas(threads);
-  const size_t chunk = (keyed.size() + threads - 1) / threads;
-  auto chunkOf = [&](size_t t) {
-    const size_t begin = std::min(keyed.size(), t * chunk);
-    return std::span<KeyedLine>(keyed).subspan(begin, std::min(chunk, keyed.size() - begin));
-  };
-  auto byKeyThenPosition = [](const KeyedLine& a, const KeyedLine& b) {
-    return keyLess(a, b) || (!keyLess(b, a) && a.position < b.position);
+  const size_t slice = (keyed.size() + threads - 1) / threads;
+  auto sliceOf = [&](size_t t) {
+    const size_t begin = std::min(keyed.size(), t * slice);
+    return std::span<KeyedLine>(keyed).subspan(begin, std::min(slice, keyed.size() - begin));
   };
   std::vector<std::exception_ptr> failures(threads);
-  auto sortChunk = [&](size_t t) {
+  auto sortSlice = [&](size_t t) {
     try {
-      makeKeys(collator_, lines, chunkOf(t), arenas[t]);
-      std::sort(chunkOf(t).begin(), chunkOf(t).end(), byKeyThenPosition);
+      LineComparer comparer(collator_, lines);
+      const std::span<KeyedLine> mine = sliceOf(t);
+      for (KeyedLine& entry : mine) comparer.makeKey(entry);
+      std::sort(mine.begin(), mine.end(), [&](const KeyedLine& x, const KeyedLine& y) { return comparer.before(x, y); });
     } catch (...) {
       failures[t] = std::current_exception();
     }
   };
   {
     std::vector<std::jthread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(sortChunk, t);
-    sortChunk(0);
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(sortSlice, t);
+    sortSlice(0);
   }
   for (const auto& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
-  for (size_t width = chunk; width < keyed.size(); width *= 2) {
+
+  LineComparer comparer(collator_, lines);
+  auto before = [&](const KeyedLine& x, const KeyedLine& y) { return comparer.before(x, y); };
+  for (size_t width = slice; width < keyed.size(); width *= 2) {
     for (size_t begin = 0; begin + width < keyed.size(); begin += 2 * width) {
       const size_t end = std::min(keyed.size(), begin + 2 * width);
-      std::inplace_merge(keyed.begin() + begin, keyed.begin() + begin + width, keyed.begin() + end,
-                         byKeyThenPosition);
+      std::inplace_merge(keyed.begin() + begin, keyed.begin() + begin + width, keyed.begin() + end, before);
     }
   }
 
+  // Equal lines now stand together, the first read at the front.
   std::vector<size_t> order;
   order.reserve(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) {
-    if (i == 0 || !keyEqual(keyed[i - 1], keyed[i])) order.push_back(keyed[i].position);
+    if (i == 0 || comparer.compare(keyed[i - 1], keyed[i]) != 0) order.push_back(keyed[i].position);
   }
   return order;
 }

@@ -58,17 +58,17 @@ void appendUtf8(std::string& out, char16_t c) {
 
 }  // namespace
 
-char16_t cp1251ToUnicode(unsigned char byte) { return tables().toUnicode[byte]; }
+std::array<char16_t, 256> makeCp1251Table() { return tables().toUnicode; }
 
 std::u16string cp1251ToUtf16(std::string_view text) {
-  const auto& map = tables().toUnicode;
+  const auto& map = cp1251Table();
   std::u16string out(text.size(), u'\0');
   for (size_t i = 0; i < text.size(); ++i) out[i] = map[static_cast<unsigned char>(text[i])];
   return out;
 }
 
 std::string cp1251ToUtf8(std::string_view text) {
-  const auto& map = tables().toUnicode;
+  const auto& map = cp1251Table();
   std::string out;
   out.reserve(text.size() * 2);
   for (const char byte : text) appendUtf8(out, map[static_cast<unsigned char>(byte)]);

@@ -1,14 +1,22 @@
 #pragma once
 // The disc's text is windows-1251. This is the one place where it meets Unicode: for display,
 // for collation and for looking file names up on a host that shows them as UTF-8.
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace catalog {
 
-// The code point of one windows-1251 byte; the one byte the code page leaves undefined (0x98)
-// gives U+FFFD.
-char16_t cp1251ToUnicode(unsigned char byte);
+// The code points of the 256 windows-1251 bytes; the one byte the code page leaves undefined
+// (0x98) gives U+FFFD.
+std::array<char16_t, 256> makeCp1251Table();
+
+inline const std::array<char16_t, 256>& cp1251Table() {
+  static const std::array<char16_t, 256> table = makeCp1251Table();
+  return table;
+}
+
+inline char16_t cp1251ToUnicode(unsigned char byte) { return cp1251Table()[byte]; }
 
 std::u16string cp1251ToUtf16(std::string_view text);
 std::string cp1251ToUtf8(std::string_view text);

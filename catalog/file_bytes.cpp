@@ -1,12 +1,16 @@
 #include "catalog/file_bytes.h"
 
 #include "catalog/catalogue_error.h"
+#include "catalog/large_pages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace catalog {
 namespace {
@@ -37,7 +41,34 @@ ssize_t readSome(int fd, char* into, size_t size) {
 
 }  // namespace
 
-std::vector<char> readDiscFile(const DiscRoot& disc, std::string_view windowsPath) {
+FileBytes::FileBytes(size_t capacity) : data_(static_cast<char*>(allocateLarge(capacity))), capacity_(capacity) {}
+
+FileBytes::~FileBytes() { releaseLarge(data_, capacity_); }
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    releaseLarge(data_, capacity_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+void FileBytes::grow(size_t capacity) {
+  if (capacity <= capacity_) return;
+  FileBytes bigger(capacity);
+  if (capacity_) std::memcpy(bigger.data_, data_, capacity_);
+  bigger.size_ = size_;
+  *this = std::move(bigger);
+}
+
+FileBytes readDiscFile(const DiscRoot& disc, std::string_view windowsPath) {
   const DiscPath path = disc.resolve(windowsPath);
   switch (path.state) {
     case DiscPath::State::Exists: break;
@@ -57,22 +88,23 @@ std::vector<char> readDiscFile(const DiscRoot& disc, std::string_view windowsPat
   if (!S_ISREG(info.st_mode)) fail(EACCES);
 
   // The size is a hint only: the file may grow or shrink while it is read.
-  std::vector<char> bytes(static_cast<size_t>(info.st_size));
+  FileBytes bytes(static_cast<size_t>(info.st_size));
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) {
+    if (used == bytes.capacity()) {
       char probe[4096];
       const ssize_t n = readSome(file.get(), probe, sizeof probe);
       if (n == 0) break;
-      bytes.insert(bytes.end(), probe, probe + n);
+      bytes.grow(bytes.capacity() * 2 + sizeof probe);
+      std::memcpy(bytes.data() + used, probe, static_cast<size_t>(n));
       used += static_cast<size_t>(n);
       continue;
     }
-    const ssize_t n = readSome(file.get(), bytes.data() + used, bytes.size() - used);
+    const ssize_t n = readSome(file.get(), bytes.data() + used, bytes.capacity() - used);
     if (n == 0) break;
     used += static_cast<size_t>(n);
   }
-  bytes.resize(used);
+  bytes.setSize(used);
   return bytes;
 }
 

@@ -1,13 +1,36 @@
 #pragma once
 // Reads a whole file of the disc into memory, or throws CatalogueError with the message for
 // what went wrong (a missing file, a missing folder on the way, no access, a read error).
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "catalog/disc_path.h"
 
 namespace catalog {
 
-std::vector<char> readDiscFile(const DiscRoot& disc, std::string_view windowsPath);
+// A file's bytes in writable memory of their own (the line reader compacts them in place).
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(size_t capacity);
+  ~FileBytes();
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  char* data() { return data_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
+  void grow(size_t capacity);
+  void setSize(size_t size) { size_ = size; }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+FileBytes readDiscFile(const DiscRoot& disc, std::string_view windowsPath);
 
 }  // namespace catalog

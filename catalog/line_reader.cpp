@@ -1,46 +1,50 @@
 #include "catalog/line_reader.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace catalog {
 namespace {
 
 constexpr char kEndOfText = 0x1A;
 
-// Copies line text from `from` to `to` (never ahead of it), dropping CRs and stopping at 0x1A.
-size_t copyLineSlow(const char* from, size_t length, char* to) {
+// Squeezes the CRs out of a line's text and cuts it at 0x1A, in place: the text only shrinks, so
+// it stays where it starts. Returns its new length.
+size_t cleanLine(char* text, size_t length) {
   size_t written = 0;
   for (size_t i = 0; i < length; ++i) {
-    const char c = from[i];
+    const char c = text[i];
     if (c == kEndOfText) break;
-    if (c != '\r') to[written++] = c;
+    if (c != '\r') text[written++] = c;
   }
   return written;
 }
 
 }  // namespace
 
-std::vector<std::string_view> splitLinesInPlace(char* bytes, size_t size) {
-  std::vector<std::string_view> lines;
-  size_t read = 0;
-  size_t write = 0;
-  while (read < size && bytes[read] != kEndOfText) {
-    const char* lf = static_cast<const char*>(std::memchr(bytes + read, '\n', size - read));
-    const size_t end = lf ? static_cast<size_t>(lf - bytes) : size;
-    size_t textEnd = end;
-    if (textEnd > read && bytes[textEnd - 1] == '\r') --textEnd;  // the usual CR LF
-    const size_t length = textEnd - read;
+LineList splitLinesInPlace(char* bytes, size_t size) {
+  LineList lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes, bytes + size, '\n')) + 1);
 
-    size_t written;
-    if (!std::memchr(bytes + read, '\r', length) && !std::memchr(bytes + read, kEndOfText, length)) {
-      if (write != read) std::memmove(bytes + write, bytes + read, length);
-      written = length;
-    } else {
-      written = copyLineSlow(bytes + read, length, bytes + write);
+  size_t start = 0;
+  while (start < size && bytes[start] != kEndOfText) {
+    // One pass over the line finds its end and tells whether it holds a CR or 0x1A to deal with.
+    size_t end = start;
+    size_t crs = 0;
+    bool endOfText = false;
+    for (; end < size; ++end) {
+      const char c = bytes[end];
+      if (c == '\n') break;
+      crs += c == '\r';
+      endOfText |= c == kEndOfText;
     }
-    lines.emplace_back(bytes + write, written);
-    write += written;
-    read = lf ? end + 1 : size;
+    size_t length = end - start;
+    if (end < size && length > 0 && bytes[end - 1] == '\r') {
+      --length;  // the CR of CR LF
+      --crs;
+    }
+    if (crs > 0 || endOfText) length = cleanLine(bytes + start, length);
+    lines.emplace_back(bytes + start, length);
+    start = end + 1;
   }
   return lines;
 }

@@ -9,10 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/large_pages.h"
+
 namespace catalog {
 
-// The lines are compacted in place (the dropped bytes squeezed out), so the views point into
-// `bytes` and live as long as it does.
-std::vector<std::string_view> splitLinesInPlace(char* bytes, size_t size);
+using LineList = std::vector<std::string_view, LargePageAllocator<std::string_view>>;
+
+// Dropped bytes are squeezed out of each line in place, so the views point into `bytes` and live
+// as long as it does.
+LineList splitLinesInPlace(char* bytes, size_t size);
 
 }  // namespace catalog

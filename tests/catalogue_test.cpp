@@ -67,6 +67,7 @@ TEST_F(LoadCatalogue, MergesSortsAndDropsRepeatsAcrossDatabases) {
   EXPECT_EQ(catalogue.Folder(1, 2), "b1");
   EXPECT_EQ(catalogue.Folder(1, 5), "z");
   EXPECT_EQ(catalogue.LineCount(), 8u);
+  EXPECT_EQ(catalogue.SortedLineCount(), 5u);
 }
 
 TEST_F(LoadCatalogue, CaseDuplicateWithinOneFileKeepsTheEarlierLine) {
