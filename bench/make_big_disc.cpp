@@ -74,12 +74,19 @@ int main(int argc, char* argv[]) {
       continue;
     }
     std::string line(1, catalog::codeOfCategory(static_cast<int>(random() % 19) + 1));
-    line += "@" + capitalised(word());
-    for (int i = random() % 3; i >= 0; --i) line += " " + word();
-    line += " " + std::to_string(n % 997) + "@f" + std::to_string(n) + "@";
-    line += capitalised(word());
-    for (int i = 4 + random() % 8; i >= 0; --i) line += " " + word();
-    line += ".";
+    auto append = [&line](const std::string& part, char before) {
+      line += before;
+      line += part;
+    };
+    append(capitalised(word()), '@');
+    for (int i = random() % 3; i >= 0; --i) append(word(), ' ');
+    append(std::to_string(n % 997), ' ');
+    std::string folder(1, 'f');
+    folder += std::to_string(n);
+    append(folder, '@');
+    append(capitalised(word()), '@');
+    for (int i = 4 + random() % 8; i >= 0; --i) append(word(), ' ');
+    line += '.';
     lines.push_back(std::move(line));
   }
 

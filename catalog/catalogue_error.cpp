@@ -15,7 +15,11 @@ std::string messageForErrno(int error) {
     case EPERM:
     // Windows refuses to open a folder as a file with "access denied".
     case EISDIR: return "File access denied";
-    default: return "I/O error " + std::to_string(error);
+    default: {
+      std::string message = "I/O error ";
+      message += std::to_string(error);
+      return message;
+    }
   }
 }
 
