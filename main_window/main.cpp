@@ -1,15 +1,14 @@
 // disc-catalog: browses the content disc whose root is the current directory.
-#include <QApplication>
-#include <QWidget>
+#include "controls/error_box.h"
+#include "controls/tool_tip_time.h"
+#include "main_window/main_window.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  controls::Application app(argc, argv);
+  controls::ToolTipTimeFilter toolTips;
+  app.installEventFilter(&toolTips);
 
-  QWidget window(nullptr, Qt::FramelessWindowHint);
-  window.setObjectName("Form1");
-  window.setFixedSize(800, 600);
-  window.move(129, 97);
-  window.show();
-
+  main_window::TForm1 form;
+  form.show();
   return app.exec();
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Errors that escape an event handler end that handler, are shown in the error box (stop icon,
+// one OK button, the program's title as caption, the message with a full stop) and the program
+// goes on. Handlers throw; Application::notify catches them in one place, since no exception may
+// cross Qt's event loop.
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+
+namespace controls {
+
+class ErrorReporter {
+ public:
+  virtual ~ErrorReporter() = default;
+  virtual void report(const QString& message) = 0;
+};
+
+// The message as the box shows it: a full stop added unless it ends in one already (or in a
+// character that sorts before it, such as "!" or a space).
+QString errorBoxText(const QString& message);
+
+// The program's title: its executable's file name without the extension.
+QString programTitle();
+
+// Shows the message box; tests install a recorder instead.
+class MessageBoxReporter : public ErrorReporter {
+ public:
+  void report(const QString& message) override;
+};
+
+void setErrorReporter(std::unique_ptr<ErrorReporter> reporter);
+ErrorReporter& errorReporter();
+void reportError(const QString& message);
+
+class Application : public QApplication {
+ public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace controls

@@ -1,0 +1,82 @@
+#include "controls/jpeg_picture.h"
+
+#include <turbojpeg.h>
+
+#include <QFile>
+
+#include <memory>
+
+namespace controls {
+namespace {
+
+struct TjDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjDeleter>;
+
+TjHandle decompressor() {
+  TjHandle handle(tjInitDecompress());
+  if (!handle) throw PictureError("the JPEG decoder could not start");
+  return handle;
+}
+
+[[noreturn]] void fail(const QString& name, const QString& why) {
+  throw PictureError(QStringLiteral("%1: %2").arg(why, name).toStdString());
+}
+
+[[noreturn]] void failDecoder(void* handle, const QString& name) {
+  fail(name, QString::fromUtf8(tjGetErrorStr2(handle)));
+}
+
+}  // namespace
+
+JpegPicture JpegPicture::fromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fail(path, file.errorString());
+  const qint64 length = file.size();
+  if (length > kMaxFileBytes) fail(path, QStringLiteral("the file is too large to be a picture"));
+  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<qint64>(length, 0)));
+  if (length > 0 && file.read(reinterpret_cast<char*>(bytes.data()), length) != length) fail(path, file.errorString());
+  return fromBytes(std::move(bytes), path);
+}
+
+JpegPicture JpegPicture::fromBytes(std::vector<unsigned char> bytes, const QString& name) {
+  const TjHandle handle = decompressor();
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+                          &subsampling, &colourspace) != 0) {
+    failDecoder(handle.get(), name);
+  }
+  if (width <= 0 || height <= 0) fail(name, QStringLiteral("the picture has no size"));
+  if (qint64{width} * height > kMaxPixels) {
+    fail(name, QStringLiteral("the picture is %1 × %2 pixels, more than this program shows").arg(width).arg(height));
+  }
+  return JpegPicture(std::move(bytes), name, QSize(width, height));
+}
+
+QImage JpegPicture::decode(QSize atLeast) const {
+  QSize target = size_;
+  if (!atLeast.isEmpty() && (atLeast.width() < size_.width() || atLeast.height() < size_.height())) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; i < count; ++i) {
+      const QSize scaled(TJSCALED(size_.width(), factors[i]), TJSCALED(size_.height(), factors[i]));
+      if (scaled.width() >= atLeast.width() && scaled.height() >= atLeast.height() &&
+          scaled.width() * qint64{scaled.height()} < target.width() * qint64{target.height()}) {
+        target = scaled;
+      }
+    }
+  }
+
+  QImage image(target, QImage::Format_RGB888);
+  if (image.isNull()) fail(name_, QStringLiteral("not enough memory for the picture"));
+  const TjHandle handle = decompressor();
+  if (tjDecompress2(handle.get(), bytes_.data(), static_cast<unsigned long>(bytes_.size()), image.bits(), target.width(),
+                    static_cast<int>(image.bytesPerLine()), target.height(), TJPF_RGB,
+                    TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+    failDecoder(handle.get(), name_);
+  }
+  return image;
+}
+
+}  // namespace controls

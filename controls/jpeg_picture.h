@@ -1,0 +1,48 @@
+#pragma once
+// A JPEG file held in memory and decoded with libjpeg-turbo, in full or scaled down in the DCT
+// domain, so that a large thumbnail never costs a full decode.
+//
+// Broken files are refused with PictureError, never decoded at any cost: a warning stops the
+// decoder, progressive files are limited in scans, and a header that claims more than
+// kMaxPixels is refused before anything is allocated for it.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace controls {
+
+class PictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class JpegPicture {
+ public:
+  static constexpr qint64 kMaxPixels = 50'000'000;
+  // Far more than any picture within kMaxPixels needs; a larger file is no picture of ours.
+  static constexpr qint64 kMaxFileBytes = qint64{256} << 20;
+
+  // Reads and checks the header of `path`; throws PictureError.
+  static JpegPicture fromFile(const QString& path);
+  static JpegPicture fromBytes(std::vector<unsigned char> bytes, const QString& name);
+
+  QSize size() const { return size_; }
+
+  // The whole picture when `atLeast` is empty or not smaller; otherwise the smallest scale the
+  // decoder offers that still covers `atLeast` in both directions. Throws PictureError.
+  QImage decode(QSize atLeast = {}) const;
+
+ private:
+  JpegPicture(std::vector<unsigned char> bytes, QString name, QSize size)
+      : bytes_(std::move(bytes)), name_(std::move(name)), size_(size) {}
+
+  std::vector<unsigned char> bytes_;
+  QString name_;
+  QSize size_;
+};
+
+}  // namespace controls

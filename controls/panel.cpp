@@ -1,0 +1,11 @@
+#include "controls/panel.h"
+
+#include <QMouseEvent>
+
+namespace controls {
+
+Panel::Panel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace controls

@@ -1,0 +1,16 @@
+#pragma once
+// A plain panel with no bevel. It keeps the mouse presses made on it and on its children, so
+// that they never reach the window behind (whose own area moves the window).
+#include <QWidget>
+
+namespace controls {
+
+class Panel : public QWidget {
+ public:
+  explicit Panel(QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace controls

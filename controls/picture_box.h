@@ -1,0 +1,60 @@
+#pragma once
+// A picture box: a picture loaded from a file (the kind chosen by the extension; JPEG through
+// libjpeg-turbo), drawn by the modes of picture_fit.h; self-sizing on request; click and
+// mouse-move events and a cursor. With no picture it draws nothing, so an empty picture box is a
+// transparent click area.
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+#include "controls/jpeg_picture.h"
+#include "controls/picture_fit.h"
+
+namespace controls {
+
+class PictureBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PictureBox(QWidget* parent);
+
+  // Loads the picture from `path`; throws PictureError and then keeps the previous picture.
+  void loadFromFile(const QString& path);
+  void setImage(const QImage& image);
+  void clear();
+  bool hasPicture() const { return jpeg_.has_value() || !image_.isNull(); }
+  QSize pictureSize() const;
+
+  void setModes(PictureModes modes);
+  PictureModes modes() const { return modes_; }
+  void setAutoSize(bool on);
+
+  // Where the picture stands in the box, in the box's coordinates.
+  QRect shownRect() const { return pictureRect(size(), pictureSize(), modes_); }
+  // The pixels as drawn at shownRect().size() (for tests and the benchmark).
+  QImage shownImage();
+
+ signals:
+  void clicked();
+  void mouseMoved();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fitToPicture();
+  static QImage render(const std::optional<JpegPicture>& jpeg, const QImage& image, QSize size);
+
+  std::optional<JpegPicture> jpeg_;  // kept to decode again at another scale
+  QImage image_;                     // a picture of another kind, or set directly
+  QImage scaled_;                    // the picture as drawn, for the current size and modes
+  PictureModes modes_;
+  bool autoSize_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,39 @@
+#include "controls/shell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace controls {
+namespace {
+
+std::unique_ptr<Shell>& currentShell() {
+  static std::unique_ptr<Shell> instance;
+  return instance;
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell(catalog::DiscRoot disc) : disc_(std::move(disc)) {}
+
+void DesktopShell::openDiscPath(std::string_view windowsPath) {
+  const catalog::DiscPath path = disc_.resolve(windowsPath);
+  if (path.state == catalog::DiscPath::State::Outside) return;
+  const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
+  QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+}
+
+void DesktopShell::openAddress(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) return;
+  QDesktopServices::openUrl(url);
+}
+
+void setShell(std::unique_ptr<Shell> shell) { currentShell() = std::move(shell); }
+
+Shell& shell() {
+  auto& instance = currentShell();
+  if (!instance) instance = std::make_unique<DesktopShell>(catalog::DiscRoot(std::filesystem::current_path()));
+  return *instance;
+}
+
+}  // namespace controls

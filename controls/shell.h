@@ -1,0 +1,38 @@
+#pragma once
+// The desktop's "open" action, for a disc path (".\Data\Soft\Prog") or a web address. Results
+// are never examined: what the desktop does with the request, messages included, is its own.
+//
+// Disc paths are mapped and confined by catalog::DiscRoot: a path that would leave the disc is
+// never handed on; one that does not exist is handed on as mapped, so that the desktop says so.
+// Web addresses are handed on only when they are http or https. Nothing goes through a command
+// shell. Tests install a recorder instead.
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+#include "catalog/disc_path.h"
+
+namespace controls {
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual void openDiscPath(std::string_view windowsPath) = 0;
+  virtual void openAddress(const QString& address) = 0;
+};
+
+class DesktopShell : public Shell {
+ public:
+  explicit DesktopShell(catalog::DiscRoot disc);
+  void openDiscPath(std::string_view windowsPath) override;
+  void openAddress(const QString& address) override;
+
+ private:
+  catalog::DiscRoot disc_;
+};
+
+void setShell(std::unique_ptr<Shell> shell);
+Shell& shell();
+
+}  // namespace controls

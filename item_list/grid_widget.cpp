@@ -1,0 +1,30 @@
+#include "item_list/grid_widget.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace item_list {
+
+GridWidget::GridWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_KeyCompression, false);
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+  emit keyDown(event->key(), event->modifiers());
+  event->accept();
+}
+
+void GridWidget::wheelEvent(QWheelEvent* event) {
+  // One notch is 120; a touchpad sends parts of one.
+  wheelRemainder_ += event->angleDelta().y();
+  const int notches = wheelRemainder_ / 120;
+  wheelRemainder_ -= notches * 120;
+  if (notches != 0) emit wheelTurned(notches);
+  event->accept();
+}
+
+// Tab stays in the list: there is nothing else in the window to move the focus to.
+bool GridWidget::focusNextPrevChild(bool) { return false; }
+
+}  // namespace item_list
