@@ -58,6 +58,7 @@ void TextLabel::setFontStyle(bool bold, bool underline) {
 
 void TextLabel::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
+  releaseEndsDoubleClick_ = false;
   emit mouseDown(event->button());
   event->accept();
 }

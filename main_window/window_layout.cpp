@@ -9,6 +9,7 @@
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
+#include "main_window/artwork.h"
 #include "main_window/design_font.h"
 #include "main_window/window_controls.h"
 
@@ -34,7 +35,7 @@ T* named(const QString& name, Args&&... args) {
 controls::PictureBox* picture(QWidget* parent, const QString& name, QRect geometry, const QString& resource = {}) {
   auto* box = named<controls::PictureBox>(name, parent);
   box->setGeometry(geometry);
-  if (!resource.isEmpty()) box->setImage(QImage(resource));
+  if (!resource.isEmpty()) box->setImage(artwork(resource));
   return box;
 }
 
@@ -66,11 +67,11 @@ QScrollBar* scrollBar(QWidget* parent, const QString& name, QRect geometry) {
 void buildMenu(WindowControls& c, QWidget* panel) {
   for (int k = 0; k < kSections; ++k) {
     c.rowPictures[k] = picture(panel, QStringLiteral("Image%1").arg(6 + k), QRect(5, 42 + 32 * k, 174, 31),
-                               QStringLiteral(":/pictures/row_button.png"));
+                               QStringLiteral("row_button"));
   }
   for (int k = 0; k < kSections; ++k) {
     c.markers[k] = picture(panel, QStringLiteral("punkt%1a").arg(k + 1), QRect(5, 42 + 32 * k, 28, 31),
-                           QStringLiteral(":/pictures/row_marker.png"));
+                           QStringLiteral("row_marker"));
     c.markers[k]->setVisible(k == 0);
   }
   for (int k = 0; k < kSections; ++k) {
@@ -128,7 +129,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.client = named<QWidget>(QStringLiteral("ClientArea"), window);
   c.client->setGeometry(1, 1, window->width() - 2, window->height() - 2);
 
-  c.Image1 = picture(c.client, QStringLiteral("Image1"), QRect(0, 0, 800, 600), QStringLiteral(":/pictures/header.png"));
+  c.Image1 = picture(c.client, QStringLiteral("Image1"), QRect(0, 0, 800, 600), QStringLiteral("header"));
   c.Image1->setAttribute(Qt::WA_TransparentForMouseEvents);  // presses on the header reach the window
   c.Panel1 = named<controls::Panel>(QStringLiteral("Panel1"), c.client);
   c.Panel1->setGeometry(0, 111, 800, 489);
@@ -136,7 +137,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.Panel2->setGeometry(748, 0, 52, 41);
 
   QWidget* p1 = c.Panel1;
-  c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489), QStringLiteral(":/pictures/content.png"));
+  c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489), QStringLiteral("content"));
   c.Shape4 = shape(p1, QStringLiteral("Shape4"), QRect(184, 17, 604, 23), kTabStripYellow);
   buildMenu(c, p1);
   buildTabs(c, p1);
@@ -173,7 +174,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.bsSkinScrollBar2->raise();
 
   QWidget* p2 = c.Panel2;
-  c.Image3 = picture(p2, QStringLiteral("Image3"), QRect(0, 0, 52, 41), QStringLiteral(":/pictures/corner.png"));
+  c.Image3 = picture(p2, QStringLiteral("Image3"), QRect(0, 0, 52, 41), QStringLiteral("corner"));
   c.Image4 = picture(p2, QStringLiteral("Image4"), QRect(8, 11, 14, 13));
   c.Image4->setCursor(Qt::PointingHandCursor);
   c.Image4->setAccessibleName(QString::fromUtf8("Свернуть"));
