@@ -6,6 +6,7 @@ namespace controls {
 
 FilledShape::FilledShape(QWidget* parent, QColor fill, QColor pen) : QWidget(parent), fill_(fill), pen_(pen) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel: nothing behind needs painting
 }
 
 void FilledShape::paintEvent(QPaintEvent*) {

@@ -2,7 +2,6 @@
 
 #include <QScrollBar>
 
-#include "controls/skin.h"
 
 namespace controls {
 
@@ -10,7 +9,6 @@ ScrollBox::ScrollBox(QWidget* parent, QScrollBar* bar) : QScrollArea(parent), ba
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setStyleSheet(scrollBoxSkin());
   viewport()->setAutoFillBackground(false);
   setFocusPolicy(Qt::NoFocus);
   bar_->hide();

@@ -1,11 +1,11 @@
 #pragma once
-// The look of the scroll bars and the description's scroll box: our own style sheet in the
-// window's colours (yellow, dark blue, red).
-#include <QString>
+// The look of the scroll bars: our own "skin" in the window's colours (a yellow thumb and arrow
+// buttons with dark-blue borders on a dark-red track), drawn by a proxy style shared by every bar.
+// A style sheet would do the same at several times the start-up cost.
+class QStyle;
 
 namespace controls {
 
-QString scrollBarSkin();
-QString scrollBoxSkin();
+QStyle* skinStyle();
 
 }  // namespace controls

@@ -9,7 +9,6 @@ namespace controls {
 TextLabel::TextLabel(QWidget* parent, bool autoSize) : QLabel(parent), autoSize_(autoSize) {
   setMouseTracking(true);
   setAutoFillBackground(false);
-  setAttribute(Qt::WA_TranslucentBackground);
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
   setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,6 @@ inline QFont designFont(int pixelHeight, bool bold = false, bool underline = fal
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   font.setUnderline(underline);
-  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

@@ -59,7 +59,7 @@ QScrollBar* scrollBar(QWidget* parent, const QString& name, QRect geometry) {
   bar->setGeometry(geometry);
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setCursor(Qt::PointingHandCursor);
-  bar->setStyleSheet(controls::scrollBarSkin());
+  bar->setStyle(controls::skinStyle());
   bar->hide();
   return bar;
 }
@@ -135,6 +135,10 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.Panel1->setGeometry(0, 111, 800, 489);
   c.Panel2 = named<controls::Panel>(QStringLiteral("Panel2"), c.client);
   c.Panel2->setGeometry(748, 0, 52, 41);
+  // Each panel is covered whole by its background picture, so what lies behind a panel (most of
+  // Image1) is never painted, nor even read.
+  c.Panel1->setAttribute(Qt::WA_OpaquePaintEvent);
+  c.Panel2->setAttribute(Qt::WA_OpaquePaintEvent);
 
   QWidget* p1 = c.Panel1;
   c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489), QStringLiteral("content"));
