@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include <memory>
 
 namespace controls {
@@ -30,14 +34,19 @@ TjHandle decompressor() {
 
 }  // namespace
 
-JpegPicture JpegPicture::fromFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fail(path, file.errorString());
-  const qint64 length = file.size();
-  if (length > kMaxFileBytes) fail(path, QStringLiteral("the file is too large to be a picture"));
-  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<qint64>(length, 0)));
-  if (length > 0 && file.read(reinterpret_cast<char*>(bytes.data()), length) != length) fail(path, file.errorString());
-  return fromBytes(std::move(bytes), path);
+JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
+  // The name as the person reads it; the path's own bytes to open the file, whatever they are.
+  const QString name = QString::fromStdString(path.string());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(name, QString::fromLocal8Bit(std::strerror(errno)));
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (length < 0) fail(name, QStringLiteral("the file cannot be read"));
+  if (length > kMaxFileBytes) fail(name, QStringLiteral("the file is too large to be a picture"));
+  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length)) fail(name, QStringLiteral("the file cannot be read"));
+  return fromBytes(std::move(bytes), name);
 }
 
 JpegPicture JpegPicture::fromBytes(std::vector<unsigned char> bytes, const QString& name) {

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class JpegPicture {
   static constexpr qint64 kMaxFileBytes = qint64{256} << 20;
 
   // Reads and checks the header of `path`; throws PictureError.
-  static JpegPicture fromFile(const QString& path);
+  static JpegPicture fromFile(const std::filesystem::path& path);
   static JpegPicture fromBytes(std::vector<unsigned char> bytes, const QString& name);
 
   QSize size() const { return size_; }

@@ -1,6 +1,6 @@
 #include "controls/picture_box.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +8,12 @@
 namespace controls {
 namespace {
 
-bool isJpegName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
+QString extensionOf(const std::filesystem::path& path) {
+  return QString::fromStdString(path.extension().string()).toLower().remove(0, 1);
+}
+
+bool isJpegName(const std::filesystem::path& path) {
+  const QString suffix = extensionOf(path);
   return suffix == "jpg" || suffix == "jpeg" || suffix == "jpe" || suffix == "jfif";
 }
 
@@ -20,16 +24,18 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureBox::loadFromFile(const QString& path) {
+void PictureBox::loadFromFile(const std::filesystem::path& path) {
   std::optional<JpegPicture> jpeg;
   QImage image;
   if (isJpegName(path)) {
     jpeg.emplace(JpegPicture::fromFile(path));
   } else {
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path.string())), extensionOf(path).toLatin1());
     reader.setAllocationLimit(static_cast<int>(JpegPicture::kMaxPixels * 4 / (1 << 20)));
     image = reader.read();
-    if (image.isNull()) throw PictureError(QStringLiteral("%1: %2").arg(reader.errorString(), path).toStdString());
+    if (image.isNull()) {
+      throw PictureError(QStringLiteral("%1: %2").arg(reader.errorString(), QString::fromStdString(path.string())).toStdString());
+    }
   }
   // Decode now, so that a broken file is reported here and the box keeps its previous picture.
   const QSize size = jpeg ? jpeg->size() : image.size();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <filesystem>
 #include <optional>
 
 #include "controls/jpeg_picture.h"
@@ -19,7 +20,7 @@ class PictureBox : public QWidget {
   explicit PictureBox(QWidget* parent);
 
   // Loads the picture from `path`; throws PictureError and then keeps the previous picture.
-  void loadFromFile(const QString& path);
+  void loadFromFile(const std::filesystem::path& path);
   void setImage(const QImage& image);
   void clear();
   bool hasPicture() const { return jpeg_.has_value() || !image_.isNull(); }

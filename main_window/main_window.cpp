@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "controls/shell.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
+#include "item_list/grid_widget.h"
 #include "main_window/design_font.h"
 #include "main_window/publisher.h"
 
@@ -30,7 +32,8 @@ void enable(QTimer* timer) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TForm1::TForm1(catalog::DiscRoot disc, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), disc_(std::move(disc)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(controls::programTitle());
   setFixedSize(kWidth, kHeight);
@@ -38,8 +41,29 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
   setFont(designFont(11));
   c_ = buildWindowLayout(this);
   connectHandlers();
+  connectList();
+  // The wheel turns the list wherever the mouse is, while the list has the focus.
+  qApp->installEventFilter(this);
   c_.Timer1->start();
   c_.Timer2->start();
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+    activated_ = true;  // later activations change nothing
+    FormActivate();
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel || !c_.bsSkinStringGrid1->hasFocus()) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || widget == c_.bsSkinStringGrid1) return false;
+  QCoreApplication::sendEvent(c_.bsSkinStringGrid1, event);
+  return true;
 }
 
 void TForm1::connectHandlers() {

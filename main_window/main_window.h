@@ -6,6 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
+#include "catalog/catalogue.h"
+#include "catalog/disc_path.h"
+#include "item_list/row_model.h"
 #include "main_window/window_controls.h"
 
 namespace main_window {
@@ -13,12 +18,41 @@ namespace main_window {
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // The window works on the disc whose root is `disc`: the current directory for the program.
+  explicit TForm1(catalog::DiscRoot disc = catalog::DiscRoot(std::filesystem::current_path()),
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
 
   const WindowControls& controls() const { return c_; }
+  const catalog::Catalogue& catalogue() const { return catalogue_; }
+  const item_list::RowModel& grid() const { return grid_; }
 
-  // The path of the full-size screenshot of the chosen item.
-  QString ScreenshotFile;
+  // The state the handlers share.
+  int CurrentSection = 1;
+  int CurrentCategory = 1;
+  int SelectedLine = 1;              // 1..25, the list line chosen last
+  std::string LastThumbnailPath;     // the thumbnail path last asked for (disc path, windows-1251)
+  QString ScreenshotFile;            // the full-size screenshot of the chosen item
+
+  // First activation: loads the catalogue and puts the window into its first state, once.
+  void FormActivate();
+
+  // The list.
+  void ReloadList();
+  void RefreshLines();
+  void ChooseLine(int line);
+  void MarkChosenLine();
+  void ResetLineMarks();
+  void SetLineCursors();
+  void LabelClick(int line);     // Label1Click..Label25Click
+  void LabelDblClick(int line);  // Label1DblClick..Label25DblClick
+  void bsSkinStringGrid1Click();
+  void bsSkinStringGrid1TopLeftChanged();
+  void bsSkinStringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+  // The chosen item.
+  void ShowItemDetails();
+  void OpenItem();
 
   void Image4Click();
   // Closing the main window ends the program: it is the last window shown.
@@ -30,7 +64,13 @@ class TForm1 : public QWidget {
   void Timer2Timer();
   void ppunkt2MouseMove();
 
+ signals:
+  // After every ShowItemDetails, for whoever wants to follow the choices.
+  void itemDetailsShown();
+
  protected:
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -38,10 +78,18 @@ class TForm1 : public QWidget {
 
  private:
   void connectHandlers();
+  void connectList();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);
+  void followGridScroll();
+  void setDescription(const QString& caption, const QString& hint);
+  std::string_view chosenFolder() const;
 
   WindowControls c_;
+  catalog::DiscRoot disc_;
+  catalog::Catalogue catalogue_;
+  item_list::RowModel grid_;
+  bool activated_ = false;
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;
   QPoint dragOffset_;

@@ -182,11 +182,11 @@ TEST(PictureBox, FailedLoadKeepsThePreviousPicture) {
   }
   controls::PictureBox box(nullptr);
   box.resize(292, 217);
-  box.loadFromFile(good);
+  box.loadFromFile(good.toStdString());
   EXPECT_EQ(box.pictureSize(), QSize(40, 30));
-  EXPECT_THROW(box.loadFromFile(bad), controls::PictureError);
+  EXPECT_THROW(box.loadFromFile(bad.toStdString()), controls::PictureError);
   EXPECT_EQ(box.pictureSize(), QSize(40, 30));
-  EXPECT_THROW(box.loadFromFile(dir.filePath("missing.jpg")), controls::PictureError);
+  EXPECT_THROW(box.loadFromFile(dir.filePath("missing.jpg").toStdString()), controls::PictureError);
   box.setAutoSize(true);
   EXPECT_EQ(box.size(), QSize(40, 30));
 }

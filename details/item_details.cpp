@@ -1,0 +1,60 @@
+// The details pane: the chosen item's thumbnail (or the note) and its description.
+#include <QScrollBar>
+
+#include "catalog/content_paths.h"
+#include "controls/error_box.h"
+#include "controls/picture_box.h"
+#include "controls/scroll_box.h"
+#include "controls/text_label.h"
+#include "main_window/disc_text.h"
+#include "main_window/main_window.h"
+
+namespace main_window {
+
+std::string_view TForm1::chosenFolder() const {
+  return catalogue_.Folder(CurrentCategory, grid_.TopRow() + SelectedLine);
+}
+
+void TForm1::ShowItemDetails() {
+  const int category = CurrentCategory;
+  const int item = grid_.TopRow() + SelectedLine;
+  const std::string path = catalog::thumbnailPath(category, chosenFolder());
+
+  // An unchanged path touches no file: the pane still shows what the last loading left there.
+  QString failure;
+  if (path != LastThumbnailPath) {
+    LastThumbnailPath = path;
+    const catalog::DiscPath thumbnail = disc_.resolve(path);
+    bool shown = false;
+    if (disc_.fileExists(path)) {
+      try {
+        c_.ImageShot->loadFromFile(thumbnail.host);
+        shown = true;
+      } catch (const controls::PictureError& e) {
+        // A broken thumbnail is reported, and the item goes on as one without a thumbnail:
+        // never the previous item's picture, and the choice completes.
+        failure = QString::fromUtf8(e.what());
+      }
+    }
+    c_.ImageShot->setVisible(shown);
+    c_.LabelPodScreenwotom->setVisible(!shown && catalog::showsNoteWithoutThumbnail(category));
+  }
+
+  const QString description = discText(catalogue_.Description(category, item));
+  setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_.AboutMidiText()) : description,
+                 description);
+  emit itemDetailsShown();
+  if (!failure.isEmpty()) controls::reportError(failure);
+}
+
+void TForm1::setDescription(const QString& caption, const QString& hint) {
+  controls::TextLabel* about = c_.LabelAbout;
+  const bool changed = about->caption() != caption;
+  about->setCaption(caption);
+  about->setHint(hint);
+  QWidget* page = c_.ScrollBox1->widget();
+  page->resize(page->width(), about->y() + about->height() + about->y());
+  if (changed) c_.ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+}  // namespace main_window

@@ -1,0 +1,140 @@
+// The 25 list lines over the row model: reloading, choosing, marking, and the handlers of the
+// lines and of the grid.
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "controls/tcolor.h"
+#include "controls/text_label.h"
+#include "item_list/grid_widget.h"
+#include "main_window/disc_text.h"
+#include "main_window/main_window.h"
+
+namespace main_window {
+namespace {
+
+constexpr int kPlainColour = 26;          // RGB 26, 0, 0
+constexpr int kChosenColour = 443899;     // amber
+
+item_list::GridKey gridKey(int key) {
+  switch (key) {
+    case Qt::Key_Up: return item_list::GridKey::Up;
+    case Qt::Key_Down: return item_list::GridKey::Down;
+    case Qt::Key_PageUp: return item_list::GridKey::PageUp;
+    case Qt::Key_PageDown: return item_list::GridKey::PageDown;
+    case Qt::Key_Home: return item_list::GridKey::Home;
+    case Qt::Key_End: return item_list::GridKey::End;
+    case Qt::Key_Left: return item_list::GridKey::Left;
+    case Qt::Key_Right: return item_list::GridKey::Right;
+    default: return item_list::GridKey::Other;
+  }
+}
+
+}  // namespace
+
+void TForm1::connectList() {
+  grid_.onClick = [this] { bsSkinStringGrid1Click(); };
+  grid_.onTopLeftChanged = [this] { bsSkinStringGrid1TopLeftChanged(); };
+  grid_.onScrollChanged = [this] { followGridScroll(); };
+  for (int n = 1; n <= kLines; ++n) {
+    controls::TextLabel* line = c_.lines[n - 1];
+    connect(line, &controls::TextLabel::clicked, this, [this, n] { LabelClick(n); });
+    connect(line, &controls::TextLabel::doubleClicked, this, [this, n] { LabelDblClick(n); });
+  }
+  connect(c_.bsSkinStringGrid1, &item_list::GridWidget::keyDown, this, &TForm1::bsSkinStringGrid1KeyDown);
+  connect(c_.bsSkinStringGrid1, &item_list::GridWidget::wheelTurned, this, [this](int notches) { grid_.Wheel(notches); });
+  QScrollBar* bar = c_.bsSkinScrollBar1;
+  bar->setSingleStep(1);
+  bar->setPageStep(item_list::RowModel::kPage);
+  bar->setTracking(false);  // a dragged thumb sets the top row where it is let go
+  connect(bar, &QScrollBar::valueChanged, this, [this](int top) {
+    if (top != grid_.TopRow()) grid_.SetTopRow(top);
+    c_.bsSkinStringGrid1->setFocus();
+  });
+}
+
+// The scroll bar shows exactly while the top row can move, its thumb at the top row.
+void TForm1::followGridScroll() {
+  QScrollBar* bar = c_.bsSkinScrollBar1;
+  const QSignalBlocker quiet(bar);
+  bar->setRange(0, grid_.MaxTopRow());
+  bar->setValue(grid_.TopRow());
+  bar->setVisible(grid_.ScrollBarVisible());
+}
+
+void TForm1::ReloadList() {
+  grid_.SetTopRow(0);
+  if (grid_.Row() != 0) grid_.SetRow(0);
+  grid_.ClearCells();
+  const int count = catalogue_.ItemCount(CurrentCategory);
+  grid_.SetRowCount(count);
+  for (int i = 1; i <= count; ++i) grid_.SetCell(i - 1, catalogue_.Title(CurrentCategory, i));
+  RefreshLines();
+  bsSkinStringGrid1Click();
+}
+
+void TForm1::RefreshLines() {
+  for (int n = 1; n <= kLines; ++n) {
+    const QString text = discText(grid_.Cell(grid_.TopRow() + n - 1));
+    c_.lines[n - 1]->setCaption(text);
+    c_.lines[n - 1]->setHint(text);
+  }
+}
+
+void TForm1::ChooseLine(int line) {
+  SelectedLine = line;
+  ShowItemDetails();
+  MarkChosenLine();
+}
+
+void TForm1::MarkChosenLine() {
+  ResetLineMarks();
+  controls::TextLabel* chosen = c_.lines[SelectedLine - 1];
+  chosen->setFontColour(controls::tColor(kChosenColour));
+  chosen->setFontStyle(true);
+  grid_.SetRow(grid_.TopRow() + SelectedLine - 1);  // where it is already, nothing more happens
+}
+
+void TForm1::ResetLineMarks() {
+  for (controls::TextLabel* line : c_.lines) {
+    line->setFontColour(controls::tColor(kPlainColour));
+    line->setFontStyle(false);
+  }
+}
+
+void TForm1::SetLineCursors() {
+  for (controls::TextLabel* line : c_.lines) line->setCursor(Qt::PointingHandCursor);
+}
+
+void TForm1::LabelClick(int line) {
+  // A line below the last row shows nothing and chooses nothing.
+  if (grid_.TopRow() + line - 1 >= grid_.RowCount()) return;
+  ChooseLine(line);
+}
+
+void TForm1::LabelDblClick(int) { OpenItem(); }
+
+void TForm1::bsSkinStringGrid1Click() {
+  const int line = grid_.Row() - grid_.TopRow() + 1;
+  if (line >= 1 && line <= kLines) ChooseLine(line);
+}
+
+void TForm1::bsSkinStringGrid1TopLeftChanged() {
+  RefreshLines();
+  const int line = grid_.Row() - grid_.TopRow() + 1;
+  if (line >= 1 && line <= kLines) {
+    ChooseLine(line);
+  } else {
+    ResetLineMarks();
+  }
+}
+
+void TForm1::bsSkinStringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const int line = grid_.Row() - grid_.TopRow() + 1;
+    if (line >= 1 && line <= kLines) LabelDblClick(line);
+    return;
+  }
+  grid_.Key(gridKey(key), modifiers & Qt::ControlModifier);
+}
+
+}  // namespace main_window

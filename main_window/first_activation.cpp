@@ -1,0 +1,40 @@
+// The first activation of the main window: the catalogue is loaded and the window put into its
+// first state. It runs once per run; a catalogue that cannot be read leaves the layout state.
+#include "catalog/catalogue_error.h"
+#include "catalog/collation.h"
+#include "controls/error_box.h"
+#include "controls/text_label.h"
+#include "controls/tool_tip_time.h"
+#include "controls/picture_box.h"
+#include "item_list/grid_widget.h"
+#include "main_window/disc_text.h"
+#include "main_window/main_window.h"
+
+#include <QTimer>
+
+namespace main_window {
+
+void TForm1::FormActivate() {
+  try {
+    catalogue_.LoadCatalogue(disc_, catalog::collationLocaleFromEnvironment());
+  } catch (const catalog::CatalogueError& e) {
+    controls::reportError(QString::fromUtf8(e.what()));
+    return;
+  }
+  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(6 * k + 1)));
+  c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
+  CurrentSection = 1;
+  CurrentCategory = 1;
+  c_.ImageShot->clear();
+  SetLineCursors();
+  ReloadList();
+  c_.bsSkinStringGrid1->setEnabled(true);
+  c_.bsSkinStringGrid1->setFocus();
+  ReloadList();
+  controls::setToolTipTime(30000);
+  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));
+  PlaceTabs();
+  if (!c_.Timer1->isActive()) c_.Timer1->start();
+}
+
+}  // namespace main_window
