@@ -50,6 +50,12 @@ TForm1::TForm1(catalog::DiscRoot disc, QWidget* parent)
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
+// A program's window takes the focus when it starts, also where no window manager hands it over.
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!activated_) activateWindow();
+}
+
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {

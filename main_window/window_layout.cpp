@@ -175,6 +175,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.LabelAbout->setCaption(QStringLiteral("LabelAbout"));
   page->resize(277, c.LabelAbout->height() + 10);
   c.ScrollBox1->setWidget(page);
+  page->setAutoFillBackground(false);  // setWidget turns it on; the pane shows the panel behind
   c.bsSkinScrollBar2->raise();
 
   QWidget* p2 = c.Panel2;

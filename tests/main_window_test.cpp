@@ -12,6 +12,7 @@
 #include "controls/text_label.h"
 #include "main_window/main_window.h"
 #include "main_window/publisher.h"
+#include "disc_fixture.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -21,9 +22,10 @@ using main_window::TForm1;
 
 class MainWindow : public testing::Test {
  protected:
+  // A disc with no catalogue: the window stays in its layout state.
   void SetUp() override {
     qt_fixture::recorded().clear();
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TForm1>(catalog::DiscRoot(emptyDisc.root()));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -35,6 +37,7 @@ class MainWindow : public testing::Test {
   }
   TextLabel* label(const QString& name) const { return form->findChild<TextLabel*>(name); }
 
+  testing_disc::TempDisc emptyDisc;
   std::unique_ptr<TForm1> form;
 };
 
@@ -89,6 +92,8 @@ TEST_F(MainWindow, IsBorderlessFixedAndPlaced) {
   EXPECT_EQ(form->pos(), QPoint(129, 97));
   EXPECT_EQ(child("ClientArea")->geometry(), QRect(1, 1, 798, 598));
   EXPECT_EQ(form->windowTitle(), controls::programTitle());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(qt_fixture::recorded().errors, QStringList{"Invalid filename"});  // no DB folder
 }
 
 TEST_F(MainWindow, EveryControlAtItsPlace) {

@@ -1,0 +1,47 @@
+#pragma once
+// A main window on a small generated disc, shown and activated offscreen, for the tests that
+// drive the list and the details pane through the real widgets.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "controls/picture_box.h"
+#include "controls/text_label.h"
+#include "disc_fixture.h"
+#include "main_window/main_window.h"
+#include "qt_fixture.h"
+
+namespace window_fixture {
+
+// Items "Item 001".."Item NNN" in each category asked for, with folders "F001".. and
+// descriptions "About 001"..; the menu file has all 42 caption lines.
+std::string catalogueLines(const std::map<int, int>& itemsPerCategory);
+void writeMenuAndAbout(const testing_disc::TempDisc& disc);
+
+// A JPEG picture of the given size, as bytes.
+std::string jpeg(QSize size);
+
+class LivingWindow : public testing::Test {
+ protected:
+  // Writes the disc (databases as given, others empty) and opens the window on it.
+  void open(const std::map<std::string, std::string>& files);
+  void openWithItems(const std::map<int, int>& itemsPerCategory);
+
+  main_window::TForm1& form() { return *form_; }
+  controls::TextLabel* line(int n) const;
+  controls::PictureBox* imageShot() const;
+  controls::TextLabel* label(const char* name) const;
+  // The line shown amber and bold, or 0.
+  int markedLine() const;
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  QString description() const;
+
+  testing_disc::TempDisc disc;
+  std::unique_ptr<main_window::TForm1> form_;
+};
+
+}  // namespace window_fixture
