@@ -32,6 +32,25 @@ TjHandle decompressor() {
   fail(name, QString::fromUtf8(tjGetErrorStr2(handle)));
 }
 
+// An RGB image whose pixels live in memory from catalog::allocateLarge.
+QImage largeImage(QSize size) {
+  const qsizetype bytesPerLine = (qsizetype{size.width()} * 3 + 3) & ~qsizetype{3};
+  const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height());
+  struct Block {
+    void* memory;
+    size_t bytes;
+  };
+  auto* block = new Block{catalog::allocateLarge(bytes), bytes};
+  return QImage(
+      static_cast<uchar*>(block->memory), size.width(), size.height(), bytesPerLine, QImage::Format_RGB888,
+      [](void* info) {
+        auto* b = static_cast<Block*>(info);
+        catalog::releaseLarge(b->memory, b->bytes);
+        delete b;
+      },
+      block);
+}
+
 }  // namespace
 
 JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
@@ -44,12 +63,12 @@ JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
   in.seekg(0, std::ios::beg);
   if (length < 0) fail(name, QStringLiteral("the file cannot be read"));
   if (length > kMaxFileBytes) fail(name, QStringLiteral("the file is too large to be a picture"));
-  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  PictureBytes bytes(static_cast<size_t>(length));
   if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length)) fail(name, QStringLiteral("the file cannot be read"));
   return fromBytes(std::move(bytes), name);
 }
 
-JpegPicture JpegPicture::fromBytes(std::vector<unsigned char> bytes, const QString& name) {
+JpegPicture JpegPicture::fromBytes(PictureBytes bytes, const QString& name) {
   const TjHandle handle = decompressor();
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
@@ -77,8 +96,12 @@ QImage JpegPicture::decode(QSize atLeast) const {
     }
   }
 
-  QImage image(target, QImage::Format_RGB888);
-  if (image.isNull()) fail(name_, QStringLiteral("not enough memory for the picture"));
+  QImage image;
+  try {
+    image = largeImage(target);
+  } catch (const std::bad_alloc&) {
+    fail(name_, QStringLiteral("not enough memory for the picture"));
+  }
   const TjHandle handle = decompressor();
   if (tjDecompress2(handle.get(), bytes_.data(), static_cast<unsigned long>(bytes_.size()), image.bits(), target.width(),
                     static_cast<int>(image.bytesPerLine()), target.height(), TJPF_RGB,
@@ -86,6 +109,11 @@ QImage JpegPicture::decode(QSize atLeast) const {
     failDecoder(handle.get(), name_);
   }
   return image;
+}
+
+QImage JpegPicture::render(QSize size) const {
+  const QImage decoded = decode(size);
+  return decoded.size() == size ? decoded : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace controls

@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/large_pages.h"
+
 namespace controls {
+
+// A file's bytes; large ones in large pages, where a photograph's megabytes arrive in a few
+// page faults instead of a thousand.
+using PictureBytes = std::vector<unsigned char, catalog::LargePageAllocator<unsigned char>>;
 
 class PictureError : public std::runtime_error {
  public:
@@ -29,7 +35,7 @@ class JpegPicture {
 
   // Reads and checks the header of `path`; throws PictureError.
   static JpegPicture fromFile(const std::filesystem::path& path);
-  static JpegPicture fromBytes(std::vector<unsigned char> bytes, const QString& name);
+  static JpegPicture fromBytes(PictureBytes bytes, const QString& name);
 
   QSize size() const { return size_; }
 
@@ -37,11 +43,14 @@ class JpegPicture {
   // decoder offers that still covers `atLeast` in both directions. Throws PictureError.
   QImage decode(QSize atLeast = {}) const;
 
+  // The picture at exactly `size`: decoded at the scale that covers it, then smoothed down.
+  QImage render(QSize size) const;
+
  private:
-  JpegPicture(std::vector<unsigned char> bytes, QString name, QSize size)
+  JpegPicture(PictureBytes bytes, QString name, QSize size)
       : bytes_(std::move(bytes)), name_(std::move(name)), size_(size) {}
 
-  std::vector<unsigned char> bytes_;
+  PictureBytes bytes_;
   QString name_;
   QSize size_;
 };

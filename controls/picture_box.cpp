@@ -77,8 +77,8 @@ void PictureBox::fitToPicture() {
 }
 
 QImage PictureBox::render(const std::optional<JpegPicture>& jpeg, const QImage& image, QSize size) {
-  const QImage source = jpeg ? jpeg->decode(size) : image;
-  return source.size() == size ? source : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (jpeg) return jpeg->render(size);
+  return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage PictureBox::shownImage() {

@@ -104,7 +104,7 @@ TEST(PictureFit, ModesTable) {
   for (const FitCase& c : cases) EXPECT_EQ(controls::pictureRect(box, c.picture, c.modes), c.expected) << c.name;
 }
 
-std::vector<unsigned char> jpegBytes(QSize size, int quality = 85) {
+controls::PictureBytes jpegBytes(QSize size, int quality = 85) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(QColor(30, 120, 200));
   QByteArray bytes;
@@ -125,7 +125,7 @@ TEST(JpegPicture, ScaledDecodeCoversTheTargetAtTheSmallestScale) {
 
 // The message of a picture the decoder refuses, at the header or while decoding; empty if it
 // was decoded.
-std::string refusal(std::vector<unsigned char> bytes, const char* name) {
+std::string refusal(controls::PictureBytes bytes, const char* name) {
   try {
     controls::JpegPicture::fromBytes(std::move(bytes), name).decode();
   } catch (const controls::PictureError& e) {
@@ -135,8 +135,8 @@ std::string refusal(std::vector<unsigned char> bytes, const char* name) {
 }
 
 TEST(JpegPicture, BrokenFilesAreRefusedWithTheirName) {
-  std::vector<unsigned char> full = jpegBytes({64, 64});
-  const std::pair<const char*, std::vector<unsigned char>> cases[] = {
+  controls::PictureBytes full = jpegBytes({64, 64});
+  const std::pair<const char*, controls::PictureBytes> cases[] = {
       {"half.jpg", {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2)}},
       {"headeronly.jpg", {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() - 20)}},
       {"empty.jpg", {}},
@@ -150,7 +150,7 @@ TEST(JpegPicture, BrokenFilesAreRefusedWithTheirName) {
 }
 
 TEST(JpegPicture, HeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
-  std::vector<unsigned char> bytes = jpegBytes({16, 16});
+  controls::PictureBytes bytes = jpegBytes({16, 16});
   // Rewrite the frame header (SOF0: FF C0, length, precision, height, width) to 65500 x 65500.
   for (size_t i = 0; i + 8 < bytes.size(); ++i) {
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {

@@ -1,0 +1,45 @@
+// list_steps FOLDER: holds Down through category 1 of the disc at FOLDER (made by
+// make_picture_disc) in the real window, offscreen, and prints the median and the worst cost of
+// one step: the key, the new item's thumbnail and description, and the repaint.
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "controls/error_box.h"
+#include "main_window/main_window.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  controls::Application app(argc, argv);
+  main_window::TForm1 form{catalog::DiscRoot(argv[1])};
+  form.show();
+  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  QCoreApplication::processEvents();
+
+  const int steps = form.catalogue().ItemCount(1) - 1;
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(steps));
+  QElapsedTimer timer;
+  for (int i = 0; i < steps; ++i) {
+    timer.start();
+    QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();  // the repaint the step asked for
+    ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  if (form.grid().Row() != steps) {
+    std::fprintf(stderr, "list_steps: ended on row %d of %d\n", form.grid().Row(), steps);
+    return 1;
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("steps %d median_ms %.3f p95_ms %.3f worst_ms %.3f\n", steps, sorted[sorted.size() / 2],
+              sorted[sorted.size() * 95 / 100], sorted.back());
+  return 0;
+}
