@@ -52,7 +52,8 @@ void TextLabel::setFontStyle(bool bold, bool underline) {
   f.setBold(bold);
   f.setUnderline(underline);
   setFont(f);
-  fitToCaption();
+  // An empty caption keeps its width: a tab given width 0 stays out of reach.
+  if (!text().isEmpty()) fitToCaption();
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event) {

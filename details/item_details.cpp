@@ -36,8 +36,9 @@ void TForm1::ShowItemDetails() {
         failure = QString::fromUtf8(e.what());
       }
     }
-    c_.ImageShot->setVisible(shown);
-    c_.LabelPodScreenwotom->setVisible(!shown && catalog::showsNoteWithoutThumbnail(category));
+    // The wide list covers the thumbnail pane: nothing of it shows there.
+    c_.ImageShot->setVisible(shown && !wideLayout_);
+    c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(category));
   }
 
   const QString description = discText(catalogue_.Description(category, item));

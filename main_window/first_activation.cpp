@@ -26,6 +26,7 @@ void TForm1::FormActivate() {
   CurrentSection = 1;
   CurrentCategory = 1;
   c_.ImageShot->clear();
+  forgetThumbnail();
   SetLineCursors();
   ReloadList();
   c_.bsSkinStringGrid1->setEnabled(true);

@@ -42,6 +42,7 @@ TForm1::TForm1(catalog::DiscRoot disc, QWidget* parent)
   c_ = buildWindowLayout(this);
   connectHandlers();
   connectList();
+  connectSectionsAndTabs();
   // The wheel turns the list wherever the mouse is, while the list has the focus.
   qApp->installEventFilter(this);
   c_.Timer1->start();
@@ -78,7 +79,6 @@ void TForm1::connectHandlers() {
   connect(c_.ImageLink, &controls::PictureBox::clicked, this, &TForm1::ImageLinkClick);
   connect(c_.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(c_.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-  for (controls::TextLabel* tab : c_.tabs) connect(tab, &controls::TextLabel::mouseMoved, this, &TForm1::ppunkt2MouseMove);
 }
 
 void TForm1::paintEvent(QPaintEvent*) {

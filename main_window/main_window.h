@@ -54,6 +54,19 @@ class TForm1 : public QWidget {
   void ShowItemDetails();
   void OpenItem();
 
+  // The section menu.
+  void MenuMouseDown(int section);  // Menu1MouseDown..Menu7MouseDown
+  void MenuMouseMove(int section);  // Menu1MouseMove..Menu7MouseMove
+  void Image2MouseMove();           // the menu's background and its row pictures
+
+  // The tabs.
+  void ppunkt1Click();
+  void ppunkt2Click();
+  void ppunkt3Click();
+  void ppunkt4Click();
+  void DetailsLayout();
+  void WideListLayout();
+
   void Image4Click();
   // Closing the main window ends the program: it is the last window shown.
   void Image5Click();
@@ -80,6 +93,10 @@ class TForm1 : public QWidget {
  private:
   void connectHandlers();
   void connectList();
+  void connectSectionsAndTabs();
+  void runTab(int tab);
+  void finishTab(int tab);
+  void forgetThumbnail();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);
   void followGridScroll();
@@ -91,6 +108,7 @@ class TForm1 : public QWidget {
   catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
   bool activated_ = false;
+  bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;
   QPoint dragOffset_;

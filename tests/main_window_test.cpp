@@ -103,8 +103,12 @@ TEST_F(MainWindow, EveryControlAtItsPlace) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->parentWidget()->objectName(), p.parent);
     EXPECT_EQ(w->pos(), p.geometry.topLeft());
-    if (p.geometry.width() >= 0) EXPECT_EQ(w->width(), p.geometry.width());
-    if (p.geometry.height() >= 0) EXPECT_EQ(w->height(), p.geometry.height());
+    if (p.geometry.width() >= 0) {
+      EXPECT_EQ(w->width(), p.geometry.width());
+    }
+    if (p.geometry.height() >= 0) {
+      EXPECT_EQ(w->height(), p.geometry.height());
+    }
     EXPECT_EQ(w->isVisibleTo(form.get()), p.visible);
   }
 }

@@ -1,0 +1,31 @@
+#pragma once
+// What the sections and their tabs show: which menu lines caption a section and its tabs, and
+// what each tab does. Plain data; the handlers in sections_and_tabs.cpp read it.
+#include <array>
+#include <string_view>
+
+namespace main_window {
+
+enum class PictureMode { Unchanged, Natural, Fit };
+enum class Note { Unchanged, NoImage, Hidden };
+
+struct TabAction {
+  int category = 0;              // 0: the category stays as it is
+  std::string_view openFolder;   // instead of a category: this disc folder goes to the desktop
+  bool wide = false;             // the wide list layout after the category is set
+  PictureMode mode = PictureMode::Unchanged;
+  Note note = Note::Unchanged;
+};
+
+struct SectionEntry {
+  int captionLine;                    // menu line of the section's caption
+  std::array<int, 4> tabLines;        // menu lines of tabs 1..4; 0: the tab has no caption
+  int entryTab;                       // the tab run when the section is chosen
+  bool lastTabEmptiedAfterPlacing;    // the caption of tab 4 goes once the tabs are placed
+  std::array<TabAction, 4> tabs;
+};
+
+// Sections 1..7.
+const SectionEntry& section(int number);
+
+}  // namespace main_window

@@ -1,0 +1,134 @@
+// The section menu and the tabs: choosing a section puts its tab captions and runs its entry
+// tab; a tab chooses a category (or opens a folder), the layout, the picture mode and the note.
+#include "controls/picture_box.h"
+#include "controls/filled_shape.h"
+#include "controls/scroll_box.h"
+#include "controls/shell.h"
+#include "controls/text_label.h"
+#include "item_list/grid_widget.h"
+#include "main_window/disc_text.h"
+#include "main_window/main_window.h"
+#include "main_window/section_table.h"
+
+namespace main_window {
+namespace {
+
+const controls::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};
+const controls::PictureModes kFitMode{.center = true, .stretch = true, .proportional = true};
+
+QString noScreenshot() { return QString::fromUtf8("Нет скриншота"); }
+QString noImage() { return QString::fromUtf8("Нет изображения"); }
+
+}  // namespace
+
+void TForm1::connectSectionsAndTabs() {
+  for (int n = 1; n <= kSections; ++n) {
+    controls::TextLabel* menu = c_.menus[n - 1];
+    connect(menu, &controls::TextLabel::mouseDown, this, [this, n] { MenuMouseDown(n); });
+    connect(menu, &controls::TextLabel::mouseMoved, this, [this, n] { MenuMouseMove(n); });
+    connect(c_.rowPictures[n - 1], &controls::PictureBox::mouseMoved, this, &TForm1::Image2MouseMove);
+  }
+  connect(c_.Image2, &controls::PictureBox::mouseMoved, this, &TForm1::Image2MouseMove);
+  void (TForm1::*const handlers[])() = {&TForm1::ppunkt1Click, &TForm1::ppunkt2Click, &TForm1::ppunkt3Click,
+                                        &TForm1::ppunkt4Click};
+  for (int k = 0; k < kTabs; ++k) {
+    connect(c_.tabs[k], &controls::TextLabel::clicked, this, handlers[k]);
+    connect(c_.tabs[k], &controls::TextLabel::mouseMoved, this, &TForm1::ppunkt2MouseMove);
+  }
+}
+
+void TForm1::MenuMouseDown(int number) {
+  const SectionEntry& entry = section(number);
+  CurrentSection = number;
+  c_.LabelAboutText->setVisible(number == 5);
+  if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_.AboutManualText()));
+  for (int k = 1; k <= kSections; ++k) {
+    if (k != number) c_.markers[k - 1]->hide();
+  }
+  for (int k = 0; k < kTabs; ++k) {
+    const int line = entry.tabLines[k];
+    c_.tabs[k]->setCaption(line ? discText(catalogue_.MenuText(line)) : QString());
+  }
+  for (int k = 1; k < kTabs; ++k) {
+    if (c_.tabs[k]->caption().isEmpty()) c_.tabs[k]->resize(0, c_.tabs[k]->height());
+  }
+  PlaceTabs();
+  if (entry.lastTabEmptiedAfterPlacing) c_.tabs[3]->setCaption(QString());
+  // Sections entered through tab 2 would keep whatever picture mode the section before left.
+  if (entry.entryTab != 1) c_.ImageShot->setModes(kNaturalMode);
+  runTab(entry.entryTab);
+}
+
+void TForm1::MenuMouseMove(int number) { c_.markers[number - 1]->show(); }
+
+void TForm1::Image2MouseMove() {
+  for (int k = 1; k <= kSections; ++k) {
+    if (k != CurrentSection) c_.markers[k - 1]->hide();
+  }
+}
+
+void TForm1::ppunkt1Click() { runTab(1); }
+void TForm1::ppunkt2Click() { runTab(2); }
+void TForm1::ppunkt3Click() { runTab(3); }
+void TForm1::ppunkt4Click() { runTab(4); }
+
+void TForm1::runTab(int tab) {
+  const TabAction& action = section(CurrentSection).tabs[tab - 1];
+  if (tab == 1) c_.ImageShot->setModes(kNaturalMode);
+  if (!action.openFolder.empty()) {
+    // Only the picture mode changes: list, category, layout, note and underline stay.
+    controls::shell().openDiscPath(action.openFolder);
+    return;
+  }
+  DetailsLayout();
+  if (action.category) CurrentCategory = action.category;
+  if (action.mode == PictureMode::Fit) c_.ImageShot->setModes(kFitMode);
+  if (action.note == Note::NoImage) c_.LabelPodScreenwotom->setCaption(noImage());
+  if (action.note == Note::Hidden) c_.LabelPodScreenwotom->hide();
+  if (action.wide) WideListLayout();
+  finishTab(tab);
+}
+
+void TForm1::finishTab(int tab) {
+  for (int k = 1; k <= kTabs; ++k) c_.tabs[k - 1]->setFontStyle(true, k == tab);
+  if (tab == 4) {
+    c_.ImageShot->clear();
+    forgetThumbnail();
+  }
+  SetLineCursors();
+  ReloadList();
+  c_.bsSkinStringGrid1->setEnabled(true);
+  c_.bsSkinStringGrid1->setFocus();
+}
+
+// The thumbnail pane changed behind the details pane's back: the next choice loads its
+// thumbnail again, so the pane never shows another item's picture, nor none for one that has one.
+void TForm1::forgetThumbnail() { LastThumbnailPath.clear(); }
+
+void TForm1::DetailsLayout() {
+  c_.ImageShot->show();
+  c_.Shape2->show();
+  c_.LabelPodScreenwotom->setCaption(noScreenshot());
+  c_.ScrollBox1->show();
+  c_.LabelAbout->show();
+  c_.Shape3->show();
+  c_.Shape1->resize(296, c_.Shape1->height());
+  c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
+  wideLayout_ = false;
+  forgetThumbnail();
+}
+
+void TForm1::WideListLayout() {
+  c_.ImageShot->hide();
+  c_.Shape2->hide();
+  c_.LabelPodScreenwotom->setCaption(QString());
+  c_.ScrollBox1->hide();
+  c_.LabelAbout->hide();
+  c_.Shape3->hide();
+  c_.Shape1->resize(604, c_.Shape1->height());
+  c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
+  wideLayout_ = true;
+  forgetThumbnail();
+}
+
+}  // namespace main_window
