@@ -14,6 +14,7 @@
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
 #include "main_window/design_font.h"
+#include "details/screenshot_window.h"
 #include "main_window/publisher.h"
 
 namespace main_window {
@@ -77,6 +78,8 @@ void TForm1::connectHandlers() {
   connect(c_.Image4, &controls::PictureBox::clicked, this, &TForm1::Image4Click);
   connect(c_.Image5, &controls::PictureBox::clicked, this, &TForm1::Image5Click);
   connect(c_.ImageLink, &controls::PictureBox::clicked, this, &TForm1::ImageLinkClick);
+  connect(c_.ImageShot, &controls::PictureBox::clicked, this, &TForm1::ImageShotClick);
+  connect(c_.ImageShot, &controls::PictureBox::mouseMoved, this, &TForm1::ImageShotMouseMove);
   connect(c_.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(c_.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }

@@ -3,6 +3,7 @@
 // band; its controls are built from the layout table in window_layout.cpp, and its handlers keep
 // the names of the design.
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,8 @@
 
 namespace main_window {
 
+class TForm2;
+
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
@@ -26,13 +29,15 @@ class TForm1 : public QWidget {
   const WindowControls& controls() const { return c_; }
   const catalog::Catalogue& catalogue() const { return catalogue_; }
   const item_list::RowModel& grid() const { return grid_; }
+  const catalog::DiscRoot& disc() const { return disc_; }
 
   // The state the handlers share.
   int CurrentSection = 1;
   int CurrentCategory = 1;
   int SelectedLine = 1;              // 1..25, the list line chosen last
   std::string LastThumbnailPath;     // the thumbnail path last asked for (disc path, windows-1251)
-  QString ScreenshotFile;            // the full-size screenshot of the chosen item
+  std::string ScreenshotFile;        // the full-size screenshot of the chosen item (disc path)
+  QPointer<TForm2> Form2;            // the screenshot viewer opened last
 
   // First activation: loads the catalogue and puts the window into its first state, once.
   void FormActivate();
@@ -53,6 +58,10 @@ class TForm1 : public QWidget {
   // The chosen item.
   void ShowItemDetails();
   void OpenItem();
+
+  // The full-size screenshot.
+  void ImageShotMouseMove();
+  void ImageShotClick();
 
   // The section menu.
   void MenuMouseDown(int section);  // Menu1MouseDown..Menu7MouseDown
@@ -97,6 +106,7 @@ class TForm1 : public QWidget {
   void runTab(int tab);
   void finishTab(int tab);
   void forgetThumbnail();
+  void buildScreenshotFile();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);
   void followGridScroll();
