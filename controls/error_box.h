@@ -1,11 +1,12 @@
 #pragma once
 // Errors that escape an event handler end that handler, are shown in the error box (stop icon,
 // one OK button, the program's title as caption, the message with a full stop) and the program
-// goes on. Handlers throw; Application::notify catches them in one place, since no exception may
-// cross Qt's event loop.
+// goes on. Handlers throw; guarded() catches them where our controls call the handlers, and
+// Application::notify catches whatever else reaches the event loop.
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 namespace controls {
@@ -32,6 +33,20 @@ class MessageBoxReporter : public ErrorReporter {
 void setErrorReporter(std::unique_ptr<ErrorReporter> reporter);
 ErrorReporter& errorReporter();
 void reportError(const QString& message);
+
+// Runs an event handler; an error it raises ends it and goes to the error box. Our controls run
+// their handlers through this, so that no exception unwinds through Qt's widget code, which is
+// built without exceptions and would leak what its frames hold.
+template <typename Handler>
+void guarded(Handler&& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    reportError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    reportError(QStringLiteral("Unknown error"));
+  }
+}
 
 class Application : public QApplication {
  public:

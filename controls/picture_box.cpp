@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/error_box.h"
+
 namespace controls {
 namespace {
 
@@ -112,11 +114,11 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
-  if (click) emit clicked();
+  if (click) guarded([this] { emit clicked(); });
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved();
+  guarded([this] { emit mouseMoved(); });
   event->ignore();
 }
 

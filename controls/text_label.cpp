@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "controls/error_box.h"
+
 #include <algorithm>
 
 namespace controls {
@@ -59,8 +61,8 @@ void TextLabel::setFontStyle(bool bold, bool underline) {
 void TextLabel::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
   releaseEndsDoubleClick_ = false;
-  emit mouseDown(event->button());
   event->accept();
+  guarded([&] { emit mouseDown(event->button()); });
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -70,20 +72,20 @@ void TextLabel::mouseReleaseEvent(QMouseEvent* event) {
     releaseEndsDoubleClick_ = false;
     return;
   }
-  if (click) emit clicked();
+  if (click) guarded([this] { emit clicked(); });
 }
 
 void TextLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   // Qt sends this in place of the second press.
-  emit mouseDown(event->button());
+  guarded([&] { emit mouseDown(event->button()); });
   if (event->button() != Qt::LeftButton) return;
   releaseEndsDoubleClick_ = true;
-  emit doubleClicked();
+  guarded([this] { emit doubleClicked(); });
 }
 
 void TextLabel::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved();
   event->accept();
+  guarded([this] { emit mouseMoved(); });
 }
 
 }  // namespace controls

@@ -24,7 +24,7 @@ void TForm2::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
     activated_ = true;  // switching away and back loads nothing again
-    FormActivate();
+    controls::guarded([this] { FormActivate(); });
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include "controls/error_box.h"
+
 namespace item_list {
 
 GridWidget::GridWidget(QWidget* parent) : QWidget(parent) {
@@ -11,8 +13,8 @@ GridWidget::GridWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
-  emit keyDown(event->key(), event->modifiers());
   event->accept();
+  controls::guarded([&] { emit keyDown(event->key(), event->modifiers()); });
 }
 
 void GridWidget::wheelEvent(QWheelEvent* event) {
@@ -20,7 +22,7 @@ void GridWidget::wheelEvent(QWheelEvent* event) {
   wheelRemainder_ += event->angleDelta().y();
   const int notches = wheelRemainder_ / 120;
   wheelRemainder_ -= notches * 120;
-  if (notches != 0) emit wheelTurned(notches);
+  if (notches != 0) controls::guarded([&] { emit wheelTurned(notches); });
   event->accept();
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "controls/error_box.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
@@ -47,8 +48,10 @@ void TForm1::connectList() {
   bar->setPageStep(item_list::RowModel::kPage);
   bar->setTracking(false);  // a dragged thumb sets the top row where it is let go
   connect(bar, &QScrollBar::valueChanged, this, [this](int top) {
-    if (top != grid_.TopRow()) grid_.SetTopRow(top);
-    c_.bsSkinStringGrid1->setFocus();
+    controls::guarded([&] {
+      if (top != grid_.TopRow()) grid_.SetTopRow(top);
+      c_.bsSkinStringGrid1->setFocus();
+    });
   });
 }
 

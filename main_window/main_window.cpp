@@ -62,7 +62,7 @@ void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
     activated_ = true;  // later activations change nothing
-    FormActivate();
+    controls::guarded([this] { FormActivate(); });
   }
 }
 

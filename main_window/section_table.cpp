@@ -22,7 +22,7 @@ const std::array<SectionEntry, 7> kSections = {{
      {{{.openFolder = ".\\Data\\Video\\"}, {.category = 10}, {.category = 11, .wide = true}, {.category = 11}}}},
     // 5: manuals
     {25, {26, 27, 0, 0}, 1, false,
-     {{{.category = 12, .note = N::Hidden}, {.category = 13}, {}, {.category = 13}}}},
+     {{{.category = 12, .note = N::Hidden}, {.category = 13}, TabAction{}, {.category = 13}}}},
     // 6: programs
     {31, {32, 33, 34, 0}, 1, false,
      {{{.category = 14}, {.category = 19}, {.category = 15, .wide = true}, {.category = 15}}}},

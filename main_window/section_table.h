@@ -11,7 +11,7 @@ enum class Note { Unchanged, NoImage, Hidden };
 
 struct TabAction {
   int category = 0;              // 0: the category stays as it is
-  std::string_view openFolder;   // instead of a category: this disc folder goes to the desktop
+  std::string_view openFolder{};  // instead of a category: this disc folder goes to the desktop
   bool wide = false;             // the wide list layout after the category is set
   PictureMode mode = PictureMode::Unchanged;
   Note note = Note::Unchanged;
