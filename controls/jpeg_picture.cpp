@@ -32,6 +32,21 @@ TjHandle decompressor() {
   fail(name, QString::fromUtf8(tjGetErrorStr2(handle)));
 }
 
+// Entropy-coded data never holds 0xFF 0xDA (a data 0xFF is followed by 0x00 or a restart
+// marker), so every such pair starts a scan.
+int scanCount(const PictureBytes& bytes) {
+  int scans = 0;
+  const unsigned char* p = bytes.data();
+  const unsigned char* end = p + bytes.size();
+  while (p + 1 < end) {
+    p = static_cast<const unsigned char*>(std::memchr(p, 0xFF, static_cast<size_t>(end - p - 1)));
+    if (!p) break;
+    if (p[1] == 0xDA) ++scans;
+    ++p;
+  }
+  return scans;
+}
+
 // An RGB image whose pixels live in memory from catalog::allocateLarge.
 QImage largeImage(QSize size) {
   const qsizetype bytesPerLine = (qsizetype{size.width()} * 3 + 3) & ~qsizetype{3};
@@ -78,6 +93,9 @@ JpegPicture JpegPicture::fromBytes(PictureBytes bytes, const QString& name) {
   if (width <= 0 || height <= 0) fail(name, QStringLiteral("the picture has no size"));
   if (qint64{width} * height > kMaxPixels) {
     fail(name, QStringLiteral("the picture is %1 × %2 pixels, more than this program shows").arg(width).arg(height));
+  }
+  if (const int scans = scanCount(bytes); scans > kMaxScans) {
+    fail(name, QStringLiteral("the picture has %1 scans, more than a picture needs").arg(scans));
   }
   return JpegPicture(std::move(bytes), name, QSize(width, height));
 }

@@ -3,7 +3,7 @@
 // domain, so that a large thumbnail never costs a full decode.
 //
 // Broken files are refused with PictureError, never decoded at any cost: a warning stops the
-// decoder, progressive files are limited in scans, and a header that claims more than
+// decoder, a file of more than kMaxScans scans is refused, and a header that claims more than
 // kMaxPixels is refused before anything is allocated for it.
 #include <QImage>
 #include <QSize>
@@ -32,6 +32,9 @@ class JpegPicture {
   static constexpr qint64 kMaxPixels = 50'000'000;
   // Far more than any picture within kMaxPixels needs; a larger file is no picture of ours.
   static constexpr qint64 kMaxFileBytes = qint64{256} << 20;
+  // Encoders write a dozen scans or so; each scan is a pass over the whole picture, so a file of
+  // thousands is a bomb. Counted before decoding, it is refused in a moment.
+  static constexpr int kMaxScans = 100;
 
   // Reads and checks the header of `path`; throws PictureError.
   static JpegPicture fromFile(const std::filesystem::path& path);

@@ -41,8 +41,9 @@ void TForm1::ShowItemDetails() {
     c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(category));
   }
 
-  const QString description = discText(catalogue_.Description(category, item));
-  setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_.AboutMidiText()) : description,
+  const QString description = discText(catalogue_.Description(category, item), kMaxDescription);
+  setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_.AboutMidiText(), kMaxDescription)
+                                                          : description,
                  description);
   emit itemDetailsShown();
   if (!failure.isEmpty()) controls::reportError(failure);

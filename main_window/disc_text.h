@@ -8,9 +8,17 @@
 
 namespace main_window {
 
-inline QString discText(std::string_view bytes) {
-  const std::u16string text = catalog::cp1251ToUtf16(bytes);
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+// Texts longer than any pane can show are cut: laying out megabytes of text in one label would
+// stall the window for minutes, and a disc may hold a line of any length.
+inline constexpr size_t kMaxCaption = 1'000;      // captions of lines, tabs and sections
+inline constexpr size_t kMaxDescription = 20'000;  // the description pane and tool-tips
+
+inline QString discText(std::string_view bytes, size_t maxCharacters = kMaxCaption) {
+  const bool cut = bytes.size() > maxCharacters;
+  const std::u16string text = catalog::cp1251ToUtf16(bytes.substr(0, maxCharacters));
+  QString shown(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+  if (cut) shown += QChar(0x2026);  // …
+  return shown;
 }
 
 }  // namespace main_window

@@ -41,7 +41,7 @@ void TForm1::MenuMouseDown(int number) {
   const SectionEntry& entry = section(number);
   CurrentSection = number;
   c_.LabelAboutText->setVisible(number == 5);
-  if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_.AboutManualText()));
+  if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_.AboutManualText(), kMaxDescription));
   for (int k = 1; k <= kSections; ++k) {
     if (k != number) c_.markers[k - 1]->hide();
   }
