@@ -25,12 +25,10 @@ void TForm1::FormActivate() {
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
   CurrentSection = 1;
   CurrentCategory = 1;
-  c_.ImageShot->clear();
-  forgetThumbnail();
+  clearThumbnail();
   SetLineCursors();
   ReloadList();
-  c_.bsSkinStringGrid1->setEnabled(true);
-  c_.bsSkinStringGrid1->setFocus();
+  giveListTheFocus();
   ReloadList();
   controls::setToolTipTime(30000);
   for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));

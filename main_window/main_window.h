@@ -106,6 +106,8 @@ class TForm1 : public QWidget {
   void runTab(int tab);
   void finishTab(int tab);
   void forgetThumbnail();
+  void clearThumbnail();
+  void giveListTheFocus();
   void buildScreenshotFile();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);

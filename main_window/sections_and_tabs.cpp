@@ -91,12 +91,19 @@ void TForm1::runTab(int tab) {
 
 void TForm1::finishTab(int tab) {
   for (int k = 1; k <= kTabs; ++k) c_.tabs[k - 1]->setFontStyle(true, k == tab);
-  if (tab == 4) {
-    c_.ImageShot->clear();
-    forgetThumbnail();
-  }
+  if (tab == 4) clearThumbnail();
   SetLineCursors();
   ReloadList();
+  giveListTheFocus();
+}
+
+void TForm1::clearThumbnail() {
+  c_.ImageShot->clear();
+  forgetThumbnail();
+}
+
+// Keys and the wheel act on the list from here on.
+void TForm1::giveListTheFocus() {
   c_.bsSkinStringGrid1->setEnabled(true);
   c_.bsSkinStringGrid1->setFocus();
 }

@@ -202,26 +202,22 @@ TEST_F(LoadCatalogue, MissingAboutMidiLeavesWhatWasReadBeforeIt) {
   EXPECT_EQ(catalogue.ItemCount(1), 0);
 }
 
-TEST_F(LoadCatalogue, NoDbFolder) {
-  EXPECT_EQ(loadError({}), "(no error)");  // the fixture itself works...
-  std::filesystem::remove_all(disc.root() / "DB");
-  Catalogue fresh;
+// The message of loading the disc as it stands, without writing the catalogue files first.
+std::string messageOfLoading(const TempDisc& disc) {
   try {
-    fresh.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
-    FAIL() << "loaded without a DB folder";
+    Catalogue().LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
   } catch (const catalog::CatalogueError& e) {
-    EXPECT_STREQ(e.what(), "Invalid filename");
+    return e.what();
   }
+  return "(no error)";
 }
 
-TEST_F(LoadCatalogue, DbIsAFile) {
-  disc.write("DB", "not a folder");
-  try {
-    catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
-    FAIL() << "loaded with DB a file";
-  } catch (const catalog::CatalogueError& e) {
-    EXPECT_STREQ(e.what(), "Invalid filename");
-  }
+TEST(CatalogueFolders, NoDbFolderOrAFileInItsPlace) {
+  TempDisc empty;
+  EXPECT_EQ(messageOfLoading(empty), "Invalid filename");
+  TempDisc withFile;
+  withFile.write("DB", "not a folder");
+  EXPECT_EQ(messageOfLoading(withFile), "Invalid filename");
 }
 
 TEST_F(LoadCatalogue, DatabaseThatIsAFolder) {
