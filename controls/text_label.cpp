@@ -42,6 +42,7 @@ void TextLabel::setHint(const QString& hint) {
 }
 
 void TextLabel::setFontColour(const QColor& colour) {
+  if (fontColour() == colour) return;
   QPalette p = palette();
   p.setColor(QPalette::WindowText, colour);
   setPalette(p);
@@ -50,6 +51,7 @@ void TextLabel::setFontColour(const QColor& colour) {
 QColor TextLabel::fontColour() const { return palette().color(QPalette::WindowText); }
 
 void TextLabel::setFontStyle(bool bold, bool underline) {
+  if (font().bold() == bold && font().underline() == underline) return;  // no new layout for nothing
   QFont f = font();
   f.setBold(bold);
   f.setUnderline(underline);
