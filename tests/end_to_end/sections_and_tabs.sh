@@ -18,7 +18,16 @@ timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
 px=$((129 + 1)) py=$((97 + 1 + 111))
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shot() { sleep 0.5; import -window root "$work/shot.png"; }
+shot() { sleep 0.3; import -window root "$work/shot.png"; }
+# Runs a check against fresh screenshots until it holds, for a few seconds at most: a loaded
+# machine (or a sanitizer build) may take a moment to repaint.
+eventually() {
+  for _ in 1 2 3 4 5 6 7 8; do
+    "$@" && return 0
+    shot
+  done
+  return 1
+}
 count() { "$probe" count "$work/shot.png" "$@"; }
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
@@ -29,8 +38,8 @@ sleep 1
 for section in 1 2 3 4 5 6 7; do
   click $((px + 45)) $((py + 47 + 32 * (section - 1) + 8))
   shot
-  marker_lit "$section" || fail "section $section: its marker is not lit"
-  line1_marked || fail "section $section: line 1 is not marked"
+  eventually marker_lit "$section" || fail "section $section: its marker is not lit"
+  eventually line1_marked || fail "section $section: line 1 is not marked"
 
   # The tab captions: ink on the yellow strip, left to right.
   read -r -a tabs <<<"$("$probe" ink "$work/shot.png" $((px + 190)) $((py + 20)) 595 14 251 197 6 60)"
@@ -40,10 +49,10 @@ for section in 1 2 3 4 5 6 7; do
     from=${tabs[$k]%-*} to=${tabs[$k]#*-}
     click $(((from + to) / 2)) $((py + 26))
     shot
-    rule=$("$probe" rule "$work/shot.png" "$from" "$to" $((py + 31)) $((py + 36)) 251 197 6 60)
-    (( rule >= 80 )) || fail "section $section tab $((k + 1)): not underlined ($rule %)"
+    underlined() { (( $("$probe" rule "$work/shot.png" "$from" "$to" $((py + 31)) $((py + 36)) 251 197 6 60) >= 80 )); }
+    eventually underlined || fail "section $section tab $((k + 1)): not underlined"
     (( section == 7 && k == 1 )) && continue  # category 17, the sample disc's empty one: nothing to mark
-    line1_marked || fail "section $section tab $((k + 1)): line 1 is not marked"
+    eventually line1_marked || fail "section $section tab $((k + 1)): line 1 is not marked"
   done
 done
 kill -0 "$pid" || fail "the program ended"
