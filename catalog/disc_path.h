@@ -34,8 +34,6 @@ class DiscRoot {
  public:
   explicit DiscRoot(std::filesystem::path root);
 
-  const std::filesystem::path& root() const { return root_; }
-
   DiscPath resolve(std::string_view windowsPath) const;
 
   // True when the path names a regular file (not a folder) on the disc.

@@ -22,7 +22,6 @@ class TextLabel : public QLabel {
   void setHint(const QString& hint);
   QString hint() const { return toolTip(); }
 
-  bool autoSize() const { return autoSize_; }
   // A self-sizing label of one line height: only its width follows the caption.
   void setLineHeight(int pixels) { lineHeight_ = pixels; }
 
