@@ -128,10 +128,11 @@ DiscPath DiscRoot::resolve(std::string_view windowsPath) const {
   return {DiscPath::State::Exists, host};
 }
 
-bool DiscRoot::fileExists(std::string_view windowsPath) const {
-  const DiscPath path = resolve(windowsPath);
+bool DiscPath::isFile() const {
   bool isDirectory = true;
-  return path.exists() && entryExists(path.host, &isDirectory) && !isDirectory;
+  return exists() && entryExists(host, &isDirectory) && !isDirectory;
 }
+
+bool DiscRoot::fileExists(std::string_view windowsPath) const { return resolve(windowsPath).isFile(); }
 
 }  // namespace catalog

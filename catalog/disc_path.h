@@ -28,6 +28,8 @@ struct DiscPath {
   std::filesystem::path host;
 
   bool exists() const { return state == State::Exists; }
+  // Exists and is a regular file (not a folder).
+  bool isFile() const;
 };
 
 class DiscRoot {

@@ -26,7 +26,7 @@ void TForm1::ShowItemDetails() {
     LastThumbnailPath = path;
     const catalog::DiscPath thumbnail = disc_.resolve(path);
     bool shown = false;
-    if (disc_.fileExists(path)) {
+    if (thumbnail.isFile()) {
       try {
         c_.ImageShot->loadFromFile(thumbnail.host);
         shown = true;
