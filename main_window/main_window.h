@@ -107,6 +107,7 @@ class TForm1 : public QWidget {
   void finishTab(int tab);
   void forgetThumbnail();
   void clearThumbnail();
+  void applyLayout(bool wide);
   void giveListTheFocus();
   void buildScreenshotFile();
   bool onHeaderBand(QPoint windowPosition) const;

@@ -112,29 +112,22 @@ void TForm1::giveListTheFocus() {
 // thumbnail again, so the pane never shows another item's picture, nor none for one that has one.
 void TForm1::forgetThumbnail() { LastThumbnailPath.clear(); }
 
-void TForm1::DetailsLayout() {
-  c_.ImageShot->show();
-  c_.Shape2->show();
-  c_.LabelPodScreenwotom->setCaption(noScreenshot());
-  c_.ScrollBox1->show();
-  c_.LabelAbout->show();
-  c_.Shape3->show();
-  c_.Shape1->resize(296, c_.Shape1->height());
-  c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
-  wideLayout_ = false;
-  forgetThumbnail();
-}
+void TForm1::DetailsLayout() { applyLayout(false); }
 
-void TForm1::WideListLayout() {
-  c_.ImageShot->hide();
-  c_.Shape2->hide();
-  c_.LabelPodScreenwotom->setCaption(QString());
-  c_.ScrollBox1->hide();
-  c_.LabelAbout->hide();
-  c_.Shape3->hide();
-  c_.Shape1->resize(604, c_.Shape1->height());
+void TForm1::WideListLayout() { applyLayout(true); }
+
+// The two layouts are one series of steps: the details pane shown or hidden, the list's frame
+// narrow or wide.
+void TForm1::applyLayout(bool wide) {
+  c_.ImageShot->setVisible(!wide);
+  c_.Shape2->setVisible(!wide);
+  c_.LabelPodScreenwotom->setCaption(wide ? QString() : noScreenshot());
+  c_.ScrollBox1->setVisible(!wide);
+  c_.LabelAbout->setVisible(!wide);
+  c_.Shape3->setVisible(!wide);
+  c_.Shape1->resize(wide ? 604 : 296, c_.Shape1->height());
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
-  wideLayout_ = true;
+  wideLayout_ = wide;
   forgetThumbnail();
 }
 
