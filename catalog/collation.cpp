@@ -1,5 +1,6 @@
 #include "catalog/collation.h"
 
+#include "catalog/case_fold.h"
 #include "catalog/cp1251.h"
 #include "catalog/cp1251_iterator.h"
 #include "catalog/large_pages.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
 
 namespace catalog {
 namespace {
@@ -165,11 +167,22 @@ std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::stri
     }
   }
 
-  // Equal lines now stand together, the first read at the front.
+  // Lines the collator finds equal now stand together, in reading order. Of those, a line is the
+  // same line as one before it only when the two are equal after case folding: the collator also
+  // equates "№" with "No" or "…" with "...", and ignores a soft hyphen, which letter case does not.
   std::vector<size_t> order;
   order.reserve(keyed.size());
-  for (size_t i = 0; i < keyed.size(); ++i) {
-    if (i == 0 || comparer.compare(keyed[i - 1], keyed[i]) != 0) order.push_back(keyed[i].position);
+  std::unordered_set<std::u16string> kept;
+  for (size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
+    end = begin + 1;
+    while (end < keyed.size() && comparer.compare(keyed[end - 1], keyed[end]) == 0) ++end;
+    order.push_back(keyed[begin].position);
+    if (end - begin == 1) continue;
+    kept.clear();
+    kept.insert(caseFoldedCp1251(lines[keyed[begin].position]));
+    for (size_t i = begin + 1; i < end; ++i) {
+      if (kept.insert(caseFoldedCp1251(lines[keyed[i].position])).second) order.push_back(keyed[i].position);
+    }
   }
   return order;
 }

@@ -30,8 +30,9 @@ class CaseInsensitiveOrder {
   // < 0, 0 or > 0 as a sorts before, equal to or after b.
   int compare(std::string_view a, std::string_view b) const;
 
-  // The positions of the distinct lines in ascending order. Of lines that compare equal only the
-  // first one (the lowest position) is kept.
+  // The positions of the distinct lines in ascending order. Two lines are the same line when they
+  // are equal after case folding; of those only the first one (the lowest position) is kept.
+  // Lines that compare equal but are not the same line all stay, in reading order.
   std::vector<size_t> sortDistinct(std::span<const std::string_view> lines) const;
 
  private:

@@ -1,13 +1,14 @@
 #include "catalog/disc_path.h"
 
+#include "catalog/case_fold.h"
 #include "catalog/cp1251.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -44,17 +45,6 @@ std::optional<std::vector<std::string>> confinedComponents(std::string_view path
   return out;
 }
 
-std::u16string caseFolded(std::u16string text) {
-  std::u16string out(text.size() * 3 + 1, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                  reinterpret_cast<const UChar*>(text.data()),
-                                  static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
-  if (U_FAILURE(status)) return text;
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
 // A host file name as text: UTF-8 where it is valid, else the raw windows-1251 bytes of a disc
 // mounted without name conversion.
 std::u16string nameAsText(std::string_view name) {
@@ -66,6 +56,20 @@ std::u16string nameAsText(std::string_view name) {
   if (U_FAILURE(status)) return cp1251ToUtf16(name);
   wide.resize(static_cast<size_t>(length));
   return wide;
+}
+
+bool isLink(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The real location of a path, links resolved; empty when it cannot be resolved (a dangling link).
+std::string realLocation(const fs::path& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
 }
 
 bool entryExists(const fs::path& path, bool* isDirectory) {
@@ -103,7 +107,15 @@ Lookup findEntry(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
-DiscRoot::DiscRoot(fs::path root) : root_(std::move(root)) {}
+DiscRoot::DiscRoot(fs::path root) : root_(std::move(root)), realRoot_(realLocation(root_)) {
+  if (realRoot_.empty()) realRoot_ = fs::absolute(root_).lexically_normal().string();
+}
+
+bool DiscRoot::leadsInside(const fs::path& link) const {
+  const std::string real = realLocation(link);
+  if (real.empty() || !real.starts_with(realRoot_)) return false;
+  return real.size() == realRoot_.size() || realRoot_.back() == '/' || real[realRoot_.size()] == '/';
+}
 
 DiscPath DiscRoot::resolve(std::string_view windowsPath) const {
   const auto parts = confinedComponents(windowsPath);
@@ -119,6 +131,8 @@ DiscPath DiscRoot::resolve(std::string_view windowsPath) const {
       return {last ? DiscPath::State::Missing : DiscPath::State::FolderMissing, host};
     }
     host /= *found.name;
+    // Names are confined by their text above; a link is confined by where it really leads.
+    if (isLink(host) && !leadsInside(host)) return {DiscPath::State::Outside, {}};
     bool isDirectory = false;
     if (!last && (!entryExists(host, &isDirectory) || !isDirectory)) {
       for (size_t rest = i + 1; rest < parts->size(); ++rest) host /= (*parts)[rest];

@@ -8,7 +8,9 @@
 //   directory is searched for one that equals it under Unicode case folding (Cyrillic included),
 //   the first such entry in byte order winning.
 // - A path that would leave the root (rooted, a drive letter or any ":", ".." above the root, a NUL
-//   byte) does not exist: it is never opened and is reported as outside.
+//   byte) does not exist: it is never opened and is reported as outside. So does a path through a
+//   symbolic link whose real location lies outside the root's real location (or that dangles);
+//   links that stay on the disc are followed.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ struct DiscPath {
     Missing,        // the folders exist, the last component does not
     FolderMissing,  // a folder on the way is missing or is not a folder
     NoAccess,       // a folder on the way may not be searched
-    Outside,        // the path leaves the disc; `host` is empty
+    Outside,        // the path leaves the disc, by its text or through a link; `host` is empty
   };
   State state = State::Outside;
   // The host path: the found part as it is on disk, the rest as given (in UTF-8).
@@ -42,7 +44,10 @@ class DiscRoot {
   bool fileExists(std::string_view windowsPath) const;
 
  private:
+  bool leadsInside(const std::filesystem::path& link) const;
+
   std::filesystem::path root_;
+  std::string realRoot_;  // the root with every link resolved
 };
 
 }  // namespace catalog

@@ -1,13 +1,18 @@
 #include "controls/filled_shape.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace controls {
 
 FilledShape::FilledShape(QWidget* parent, QColor fill, QColor pen) : QWidget(parent), fill_(fill), pen_(pen) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A shape takes the mouse's moves and does nothing with them, so the moves do not reach the
+  // pictures behind it.
+  setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel: nothing behind needs painting
 }
+
+void FilledShape::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void FilledShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);

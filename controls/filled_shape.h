@@ -12,6 +12,7 @@ class FilledShape : public QWidget {
   QColor pen() const { return pen_; }
 
  protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -20,6 +20,7 @@ TextLabel::TextLabel(QWidget* parent, bool autoSize) : QLabel(parent), autoSize_
 }
 
 void TextLabel::setCaption(const QString& caption) {
+  if (caption == text()) return;  // the same text: no new fit, so a width of 0 given on purpose stays
   setText(caption);
   fitToCaption();
 }

@@ -21,7 +21,6 @@ void TForm1::ShowItemDetails() {
   const std::string path = catalog::thumbnailPath(category, chosenFolder());
 
   // An unchanged path touches no file: the pane still shows what the last loading left there.
-  QString failure;
   if (path != LastThumbnailPath) {
     LastThumbnailPath = path;
     const catalog::DiscPath thumbnail = disc_.resolve(path);
@@ -31,9 +30,9 @@ void TForm1::ShowItemDetails() {
         c_.ImageShot->loadFromFile(thumbnail.host);
         shown = true;
       } catch (const controls::PictureError& e) {
-        // A broken thumbnail is reported, and the item goes on as one without a thumbnail:
-        // never the previous item's picture, and the choice completes.
-        failure = QString::fromUtf8(e.what());
+        // A broken thumbnail is reported once the choice is complete, and the item goes on as
+        // one without a thumbnail: never the previous item's picture.
+        deferredFailures_ << QString::fromUtf8(e.what());
       }
     }
     // The wide list covers the thumbnail pane: nothing of it shows there.
@@ -46,7 +45,6 @@ void TForm1::ShowItemDetails() {
                                                           : description,
                  description);
   emit itemDetailsShown();
-  if (!failure.isEmpty()) controls::reportError(failure);
 }
 
 void TForm1::setDescription(const QString& caption, const QString& hint) {

@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <utility>
+
 #include "controls/error_box.h"
+#include "controls/release_scroll_bar.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
@@ -43,11 +46,11 @@ void TForm1::connectList() {
   }
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::keyDown, this, &TForm1::bsSkinStringGrid1KeyDown);
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::wheelTurned, this, [this](int notches) { grid_.Wheel(notches); });
-  QScrollBar* bar = c_.bsSkinScrollBar1;
+  controls::ReleaseScrollBar* bar = c_.bsSkinScrollBar1;
   bar->setSingleStep(1);
   bar->setPageStep(item_list::RowModel::kPage);
-  bar->setTracking(false);  // a dragged thumb sets the top row where it is let go
-  connect(bar, &QScrollBar::valueChanged, this, [this](int top) {
+  // The arrows set the top row at once; the thumb and the track where the button is let go.
+  connect(bar, &controls::ReleaseScrollBar::positionChosen, this, [this](int top) {
     controls::guarded([&] {
       if (top != grid_.TopRow()) grid_.SetTopRow(top);
       c_.bsSkinStringGrid1->setFocus();
@@ -65,14 +68,20 @@ void TForm1::followGridScroll() {
 }
 
 void TForm1::ReloadList() {
-  grid_.SetTopRow(0);
-  if (grid_.Row() != 0) grid_.SetRow(0);
-  grid_.ClearCells();
-  const int count = catalogue_.ItemCount(CurrentCategory);
-  grid_.SetRowCount(count);
-  for (int i = 1; i <= count; ++i) grid_.SetCell(i - 1, catalogue_.Title(CurrentCategory, i));
-  RefreshLines();
-  bsSkinStringGrid1Click();
+  {
+    const ChoiceInProgress choice(*this);
+    // Row 0 first: moving the row there brings the top row along in the same move, so the row
+    // model's events choose line 1 and never the line the old row would land on.
+    if (grid_.Row() != 0) grid_.SetRow(0);
+    grid_.SetTopRow(0);
+    grid_.ClearCells();
+    const int count = catalogue_.ItemCount(CurrentCategory);
+    grid_.SetRowCount(count);
+    for (int i = 1; i <= count; ++i) grid_.SetCell(i - 1, catalogue_.Title(CurrentCategory, i));
+    RefreshLines();
+    bsSkinStringGrid1Click();
+  }
+  reportDeferredFailures();
 }
 
 void TForm1::RefreshLines() {
@@ -83,10 +92,26 @@ void TForm1::RefreshLines() {
   }
 }
 
+TForm1::ChoiceInProgress::ChoiceInProgress(TForm1& form) : form_(form) { ++form_.choicesInProgress_; }
+
+TForm1::ChoiceInProgress::~ChoiceInProgress() { --form_.choicesInProgress_; }
+
+// What went wrong while choosing is shown once the outermost choice is complete: the line
+// marked and the row in place.
+void TForm1::reportDeferredFailures() {
+  if (choicesInProgress_ > 0) return;
+  const QStringList failures = std::exchange(deferredFailures_, {});
+  for (const QString& failure : failures) controls::reportError(failure);
+}
+
 void TForm1::ChooseLine(int line) {
-  SelectedLine = line;
-  ShowItemDetails();
-  MarkChosenLine();
+  {
+    const ChoiceInProgress choice(*this);
+    SelectedLine = line;
+    ShowItemDetails();
+    MarkChosenLine();
+  }
+  reportDeferredFailures();
 }
 
 void TForm1::MarkChosenLine() {
@@ -108,13 +133,16 @@ void TForm1::SetLineCursors() {
   for (controls::TextLabel* line : c_.lines) line->setCursor(Qt::PointingHandCursor);
 }
 
+// A line below the last row shows nothing: a click or a double click on it does nothing.
+bool TForm1::lineHasRow(int line) const { return grid_.TopRow() + line - 1 < grid_.RowCount(); }
+
 void TForm1::LabelClick(int line) {
-  // A line below the last row shows nothing and chooses nothing.
-  if (grid_.TopRow() + line - 1 >= grid_.RowCount()) return;
-  ChooseLine(line);
+  if (lineHasRow(line)) ChooseLine(line);
 }
 
-void TForm1::LabelDblClick(int) { OpenItem(); }
+void TForm1::LabelDblClick(int line) {
+  if (lineHasRow(line)) OpenItem();
+}
 
 void TForm1::bsSkinStringGrid1Click() {
   const int line = grid_.Row() - grid_.TopRow() + 1;

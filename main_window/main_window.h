@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -100,6 +101,20 @@ class TForm1 : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Marks a choice under way; failures found meanwhile wait until the outermost one is complete.
+  class ChoiceInProgress {
+   public:
+    explicit ChoiceInProgress(TForm1& form);
+    ~ChoiceInProgress();
+    ChoiceInProgress(const ChoiceInProgress&) = delete;
+    ChoiceInProgress& operator=(const ChoiceInProgress&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+  void reportDeferredFailures();
+  bool lineHasRow(int line) const;
+
   void connectHandlers();
   void connectList();
   void connectSectionsAndTabs();
@@ -120,6 +135,8 @@ class TForm1 : public QWidget {
   catalog::DiscRoot disc_;
   catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
+  int choicesInProgress_ = 0;
+  QStringList deferredFailures_;  // thumbnails that could not be shown, waiting for the choice
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

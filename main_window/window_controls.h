@@ -11,6 +11,7 @@ namespace controls {
 class FilledShape;
 class Panel;
 class PictureBox;
+class ReleaseScrollBar;
 class ScrollBox;
 class TextLabel;
 }  // namespace controls
@@ -45,7 +46,7 @@ struct WindowControls {
   controls::TextLabel* LabelAboutText = nullptr;
   controls::PictureBox* ImageLink = nullptr;
   item_list::GridWidget* bsSkinStringGrid1 = nullptr;
-  QScrollBar* bsSkinScrollBar1 = nullptr;
+  controls::ReleaseScrollBar* bsSkinScrollBar1 = nullptr;
   controls::ScrollBox* ScrollBox1 = nullptr;
   QScrollBar* bsSkinScrollBar2 = nullptr;
   controls::TextLabel* LabelAbout = nullptr;

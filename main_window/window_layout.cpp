@@ -4,6 +4,7 @@
 #include "controls/filled_shape.h"
 #include "controls/panel.h"
 #include "controls/picture_box.h"
+#include "controls/release_scroll_bar.h"
 #include "controls/scroll_box.h"
 #include "controls/skin.h"
 #include "controls/tcolor.h"
@@ -54,8 +55,9 @@ controls::FilledShape* shape(QWidget* parent, const QString& name, QRect geometr
   return s;
 }
 
-QScrollBar* scrollBar(QWidget* parent, const QString& name, QRect geometry) {
-  auto* bar = named<QScrollBar>(name, Qt::Vertical, parent);
+template <typename Bar = QScrollBar>
+Bar* scrollBar(QWidget* parent, const QString& name, QRect geometry) {
+  auto* bar = named<Bar>(name, Qt::Vertical, parent);
   bar->setGeometry(geometry);
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setCursor(Qt::PointingHandCursor);
@@ -163,7 +165,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   // The skinned controls lie above every picture and label of the panel.
   c.bsSkinStringGrid1 = named<item_list::GridWidget>(QStringLiteral("bsSkinStringGrid1"), p1);
   c.bsSkinStringGrid1->setGeometry(457, 45, 6, 432);
-  c.bsSkinScrollBar1 = scrollBar(p1, QStringLiteral("bsSkinScrollBar1"), QRect(464, 45, 15, 432));
+  c.bsSkinScrollBar1 = scrollBar<controls::ReleaseScrollBar>(p1, QStringLiteral("bsSkinScrollBar1"), QRect(464, 45, 15, 432));
   c.bsSkinScrollBar2 = scrollBar(p1, QStringLiteral("bsSkinScrollBar2"), QRect(771, 277, 15, 200));
   c.ScrollBox1 = named<controls::ScrollBox>(QStringLiteral("ScrollBox1"), p1, c.bsSkinScrollBar2);
   c.ScrollBox1->setGeometry(494, 277, 277, 200);

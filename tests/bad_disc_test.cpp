@@ -120,6 +120,20 @@ TEST_F(BadDisc, PathsLeavingTheDiscAreNeverOpened) {
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
 }
 
+TEST_F(BadDisc, ThumbnailBehindALinkOffTheDiscIsNoFile) {
+  testing_disc::TempDisc elsewhere;
+  elsewhere.write("Away/pic1.jpg", window_fixture::jpeg({40, 40}));
+  disc.write("Data/Java/Data/Real/pic1.jpg", window_fixture::jpeg({40, 40}));
+  std::filesystem::create_directory_symlink(elsewhere.root() / "Away", disc.root() / "Data/Java/Data/F001");
+  std::filesystem::create_directory_symlink("Real", disc.root() / "Data/Java/Data/F002");
+  openWithItems({{1, 2}});
+  EXPECT_TRUE(label("LabelPodScreenwotom")->isVisible());
+  EXPECT_FALSE(imageShot()->isVisible());
+  QTest::mouseClick(line(2), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_TRUE(imageShot()->isVisible());
+  EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
+}
+
 TEST_F(BadDisc, FolderWhereAFileIsExpectedAndTheReverse) {
   disc.makeFolder("Data/Java/Data/F001/pic1.jpg");  // a folder named like the thumbnail
   disc.write("Data/Java/Data/F002", "a file named like the item's folder");

@@ -76,6 +76,11 @@ TEST_F(LoadCatalogue, CaseDuplicateWithinOneFileKeepsTheEarlierLine) {
   EXPECT_EQ(catalogue.Title(2, 1), cp("Шахматы"));
 }
 
+TEST_F(LoadCatalogue, LinesEqualButForSignsAreTwoItems) {
+  load({{"dbsoft.mob", lines({"1@Track No1@a@"})}, {"dbMIDI.mob", lines({cp("1@Track №1@a@"), "1@TRACK NO1@A@"})}});
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Track No1", cp("Track №1")}));
+}
+
 TEST_F(LoadCatalogue, EmptyAndForeignLinesGiveNoItem) {
   load({{"dbsoft.mob", lines({"", "a@lower case code@x@", "1 @code and space@x@", "J@no such code@x@", "1@real@r@", ""})}});
   EXPECT_EQ(catalogue.LineCount(), 6u);
@@ -245,6 +250,27 @@ TEST_F(LoadCatalogue, FifoIsRefusedWithoutWaiting) {
   disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
   ASSERT_EQ(::mkfifo((disc.root() / "DB/dbsoft.mob").c_str(), 0644), 0);
   EXPECT_EQ(loadError({{"dbsoft.mob", "<none>"}}), "File access denied");
+}
+
+TEST_F(LoadCatalogue, LinksOffTheDiscAreNotFound) {
+  TempDisc elsewhere;
+  elsewhere.write("dbsoft.mob", "1@Outside@F@d\r\n");
+  disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
+  std::filesystem::create_symlink(elsewhere.root() / "dbsoft.mob", disc.root() / "DB/dbsoft.mob");
+  EXPECT_EQ(loadError({{"dbsoft.mob", "<none>"}}), "File not found");
+
+  TempDisc linkedDb;
+  elsewhere.writeCatalogue({{"dbsoft.mob", "1@Outside@F@d\r\n"}});
+  std::filesystem::create_directory_symlink(elsewhere.root() / "DB", linkedDb.root() / "DB");
+  EXPECT_EQ(messageOfLoading(linkedDb), "File not found");
+}
+
+TEST_F(LoadCatalogue, LinksOnTheDiscAreFollowed) {
+  disc.write("Store/databases/soft.mob", "1@Inside@F@d\r\n");
+  disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
+  std::filesystem::create_symlink("../Store/databases/soft.mob", disc.root() / "DB/dbsoft.mob");
+  catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+  EXPECT_EQ(titles(1), std::vector<std::string>{"Inside"});
 }
 
 TEST(CatalogueMessages, ErrnoMapping) {

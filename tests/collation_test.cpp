@@ -1,5 +1,7 @@
 #include "catalog/collation.h"
 
+#include "catalog/case_fold.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,12 +84,33 @@ TEST(Collation, SortDistinctKeepsTheFirstOfEqualLines) {
   EXPECT_EQ(sortedDistinct(lines), expected);
 }
 
+// The collator equates more than letter case; only letter case makes two lines one.
+TEST(Collation, SortDistinctDropsOnlyLetterCaseRepeats) {
+  const std::string shy = "\xAD", nbsp = "\xA0";
+  const std::vector<std::string> lines = {
+      cp("1@Track №1"), "1@Track No1",  cp("1@TRACK №1"), cp("1@Wait…"), "1@Wait...", "1@Ca" + shy + "t",
+      "1@Cat",          "1@a" + nbsp + "b", "1@a b",     cp("1@ЁЛКА"),  cp("1@ёлка"),  cp("1@Елка"),
+      cp("1@Brand™"),   "1@BrandTM",    "1@brandtm"};
+  std::vector<std::string> kept = sortedDistinct(lines);
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected = {cp("1@Track №1"), "1@Track No1", cp("1@Wait…"), "1@Wait...", "1@Ca" + shy + "t",
+                                       "1@Cat",          "1@a" + nbsp + "b", "1@a b",  cp("1@ЁЛКА"),  cp("1@Елка"),
+                                       cp("1@Brand™"),   "1@BrandTM"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
+
+  // Lines equal to the collator stay in reading order beside each other.
+  const std::vector<std::string> run = sortedDistinct({"1@Track No1", cp("1@Track №1"), "1@track no1"});
+  EXPECT_EQ(run, (std::vector<std::string>{"1@Track No1", cp("1@Track №1")}));
+}
+
 TEST(Collation, SortDistinctOfNothing) { EXPECT_TRUE(sortedDistinct({}).empty()); }
 
 // Enough lines to be split over threads and merged: the result must equal a plain stable sort
 // with one comparison per pair, followed by dropping equal neighbours.
 TEST(Collation, LargeInputMatchesPairwiseSort) {
-  const char* words[] = {"мир", "Мир", "МИР", "мир!", "ёж", "Ёж", "еж", "apple", "Apple", "zebra", "Зебра", "1", "10", "9"};
+  const char* words[] = {"мир", "Мир", "МИР", "мир!", "ёж", "Ёж", "еж", "apple", "Apple", "zebra", "Зебра", "1", "10", "9",
+                         "№1", "No1", "NO1", "…", "..."};
   std::mt19937 random(42);
   std::vector<std::string> lines;
   for (int i = 0; i < 60000; ++i) {
@@ -100,9 +123,20 @@ TEST(Collation, LargeInputMatchesPairwiseSort) {
   std::vector<size_t> expected(lines.size());
   std::iota(expected.begin(), expected.end(), 0);
   std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) { return order.compare(lines[a], lines[b]) < 0; });
-  expected.erase(std::unique(expected.begin(), expected.end(),
-                             [&](size_t a, size_t b) { return order.compare(lines[a], lines[b]) == 0; }),
-                 expected.end());
+  // Within each run of lines the collator finds equal, keep the first of each letter-case form.
+  std::vector<size_t> distinct;
+  for (size_t begin = 0, end = 0; begin < expected.size(); begin = end) {
+    end = begin + 1;
+    while (end < expected.size() && order.compare(lines[expected[end - 1]], lines[expected[end]]) == 0) ++end;
+    for (size_t i = begin; i < end; ++i) {
+      bool repeat = false;
+      for (size_t j = begin; j < i && !repeat; ++j) {
+        repeat = catalog::caseFoldedCp1251(lines[expected[j]]) == catalog::caseFoldedCp1251(lines[expected[i]]);
+      }
+      if (!repeat) distinct.push_back(expected[i]);
+    }
+  }
+  expected = distinct;
 
   const std::vector<std::string_view> views(lines.begin(), lines.end());
   EXPECT_EQ(order.sortDistinct(views), expected);

@@ -111,4 +111,36 @@ TEST_F(DiscPaths, FolderThatMayNotBeSearched) {
   EXPECT_EQ(state, static_cast<int>(State::NoAccess));
 }
 
+// Links are followed where they stay on the disc; one that leads off it (or nowhere) is as
+// absent as a "..\..\" path.
+TEST_F(DiscPaths, LinksLeadingOffTheDiscDoNotExist) {
+  testing_disc::TempDisc elsewhere;
+  elsewhere.write("secret/foto.jpg", "x");
+  namespace fs = std::filesystem;
+  const fs::path data = disc.root() / "Data";
+  fs::create_directory_symlink("Soft", data / "Relative");
+  fs::create_directory_symlink(data / "Soft", data / "Absolute");
+  fs::create_directory_symlink("../..", data / "Up");
+  fs::create_directory_symlink(elsewhere.root() / "secret", data / "Away");
+  fs::create_symlink(elsewhere.root() / "secret/foto.jpg", data / "Soft/Prog/away.jpg");
+  fs::create_symlink("foto.jpg", data / "Soft/Prog/near.jpg");
+  fs::create_symlink("nowhere.jpg", data / "Soft/Prog/dangling.jpg");
+
+  EXPECT_EQ(relative(resolve(".\\Data\\Relative\\Prog\\foto.jpg")), "Data/Relative/Prog/foto.jpg");
+  EXPECT_TRUE(resolve(".\\Data\\absolute\\PROG\\foto.jpg").isFile());
+  EXPECT_TRUE(resolve(".\\Data\\Soft\\Prog\\near.jpg").isFile());
+  for (const char* off : {".\\Data\\Up", ".\\Data\\Up\\x", ".\\Data\\Away\\foto.jpg", ".\\Data\\away",
+                          ".\\Data\\Soft\\Prog\\away.jpg", ".\\Data\\Soft\\Prog\\dangling.jpg"}) {
+    const DiscPath p = resolve(off);
+    EXPECT_EQ(p.state, State::Outside) << off;
+    EXPECT_TRUE(p.host.empty()) << off;
+  }
+
+  // A disc root reached through a link of its own is still the disc.
+  const fs::path viaLink = elsewhere.root() / "disc";
+  fs::create_directory_symlink(disc.root(), viaLink);
+  EXPECT_TRUE(catalog::DiscRoot(viaLink).resolve(".\\Data\\Relative\\Prog\\foto.jpg").isFile());
+  EXPECT_EQ(catalog::DiscRoot(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // The details pane and the first activation, on small generated discs.
 #include <QScrollBar>
 
+#include <functional>
+
 #include "catalog/content_paths.h"
 #include "catalog/record.h"
+#include "controls/error_box.h"
 #include "window_fixture.h"
 
 namespace {
@@ -103,6 +106,50 @@ TEST_F(ItemDetails, BrokenThumbnailIsReportedAndTheChoiceCompletes) {
   EXPECT_EQ(qt_fixture::recorded().errors.size(), 1);
 }
 
+// Looks at the window at the moment the error box would come up.
+class WindowAtTheBox : public controls::ErrorReporter {
+ public:
+  explicit WindowAtTheBox(std::function<void()> look) : look_(std::move(look)) {}
+  void report(const QString& message) override {
+    qt_fixture::recorded().errors << message;
+    look_();
+  }
+
+ private:
+  std::function<void()> look_;
+};
+
+TEST_F(ItemDetails, BrokenThumbnailIsReportedOnceTheChoiceIsComplete) {
+  for (const char* broken : {"Data/Java/Data/F002/pic1.jpg", "Data/Java/Data/F003/pic1.jpg", "Data/F001/Resize of foto.jpg"}) {
+    disc.write(broken, "this is no picture");
+  }
+  openWithItems({{1, 30}, {3, 4}});
+  struct Seen {
+    int marked, row, category;
+    QString description, fifthLine;
+  };
+  std::vector<Seen> seen;
+  controls::setErrorReporter(std::make_unique<WindowAtTheBox>([&] {
+    seen.push_back({markedLine(), form().grid().Row(), form().CurrentCategory, description(), line(5)->caption()});
+  }));
+  QTest::mouseClick(line(2), Qt::LeftButton, {}, QPoint(3, 3));  // a click
+  key(Qt::Key_Down);                                              // a key
+  QTest::mouseClick(label("ppunkt4"), Qt::LeftButton, {}, QPoint(1, 3));  // a reload: category 3
+  qt_fixture::installRecorders();
+
+  ASSERT_EQ(seen.size(), 3u);  // once per failing file
+  EXPECT_EQ(seen[0].marked, 2);
+  EXPECT_EQ(seen[0].row, 1);
+  EXPECT_EQ(seen[0].description, "About 002");
+  EXPECT_EQ(seen[1].marked, 3);
+  EXPECT_EQ(seen[1].row, 2);
+  EXPECT_EQ(seen[1].description, "About 003");
+  EXPECT_EQ(seen[2].category, 3);
+  EXPECT_EQ(seen[2].marked, 1);
+  EXPECT_EQ(seen[2].row, 0);
+  EXPECT_EQ(seen[2].fifthLine, "");  // the new category's four titles are in place
+}
+
 TEST_F(ItemDetails, ItemsSharingAFolderKeepThePicture) {
   disc.write("Data/Java/Data/Same/pic1.jpg", window_fixture::jpeg({40, 40}));
   open({{"dbjava.mob", "1@A@Same@first\r\n1@B@Same@second\r\n"}});
@@ -147,6 +194,36 @@ TEST_F(ItemDetails, FirstActivationPutsTheFirstState) {
   QCoreApplication::sendEvent(&form(), &change);
   EXPECT_EQ(form().grid().Row(), 1);
   EXPECT_EQ(markedLine(), 2);
+}
+
+// A menu file of three lines: the missing captions are empty, and an empty tab caption still
+// measures one space at the first activation (only a section gives a tab width 0).
+TEST_F(ItemDetails, FirstActivationWithAShortMenuFile) {
+  open({{"dbsoft.mob", window_fixture::catalogueLines({{1, 5}, {8, 2}})},
+        {"Menu.mob", "Games\r\nJava\r\nApps\r\n"},
+        {"AboutManual.mob", "x\r\n"},
+        {"AboutMIDI.mob", "y\r\n"}});
+  EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
+  const int space = label("Menu2")->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  EXPECT_EQ(label("Menu1")->caption(), "Games");
+  for (const char* name : {"Menu2", "Menu7"}) {
+    EXPECT_EQ(label(name)->caption(), "");
+    EXPECT_EQ(label(name)->width(), space) << name;
+  }
+  EXPECT_EQ(label("ppunkt1")->caption(), "Java");
+  EXPECT_EQ(label("ppunkt2")->caption(), "Apps");
+  for (const char* name : {"ppunkt3", "ppunkt4"}) {
+    EXPECT_EQ(label(name)->caption(), "");
+    EXPECT_GT(label(name)->width(), 0) << name;
+  }
+  EXPECT_EQ(label("ppunkt4")->x(), label("ppunkt3")->x() + label("ppunkt3")->width() + 20);
+  EXPECT_EQ(markedLine(), 1);
+
+  // Section 3: every tab caption empty; tab 4, emptied once more after the placement, stays
+  // out of reach.
+  QTest::mousePress(label("Menu3"), Qt::LeftButton, {}, QPoint(1, 3));
+  EXPECT_EQ(form().CurrentCategory, 8);
+  for (const char* name : {"ppunkt2", "ppunkt3", "ppunkt4"}) EXPECT_EQ(label(name)->width(), 0) << name;
 }
 
 TEST_F(ItemDetails, MissingMenuFileLeavesTheLayoutState) {

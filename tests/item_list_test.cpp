@@ -127,6 +127,8 @@ TEST_F(ItemList, ClickBelowTheLastItemDoesNothing) {
   openWithItems({{1, 10}});
   QTest::mouseClick(line(4), Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseClick(line(15), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseDClick(line(15), Qt::LeftButton, {}, QPoint(3, 3));  // nor its double click
+  EXPECT_TRUE(qt_fixture::recorded().discPaths.empty());
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
   EXPECT_EQ(form().SelectedLine, 4);
   EXPECT_EQ(markedLine(), 4);
@@ -168,6 +170,58 @@ TEST_F(ItemList, ScrollBarToTheEnd) {
   EXPECT_EQ(line(1)->caption(), item(1));
   EXPECT_EQ(markedLine(), 1);
   EXPECT_EQ(bar()->value(), 0);
+}
+
+// A reload from a scrolled list chooses line 1 of the new category and nothing else on the way.
+TEST_F(ItemList, ReloadAfterScrollingChoosesOnlyTheFirstItem) {
+  disc.write("Data/F025/Resize of foto.jpg", "broken: it must never be tried");
+  openWithItems({{1, 40}, {3, 40}});
+  const std::vector<std::vector<std::pair<int, Qt::KeyboardModifiers>>> scrolls = {
+      {{Qt::Key_PageDown, Qt::NoModifier}},                          // Row 24, TopRow 24
+      {{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Down, Qt::NoModifier}},  // Row 1, TopRow 1
+  };
+  for (const auto& scroll : scrolls) {
+    form().CurrentCategory = 1;
+    form().ReloadList();
+    for (const auto& [keyPressed, modifiers] : scroll) key(keyPressed, modifiers);
+    ASSERT_GT(form().grid().TopRow(), 0);
+    ASSERT_GT(form().grid().Row(), 0);
+    std::vector<std::pair<int, int>> shown;  // category, item
+    const auto connection = QObject::connect(&form(), &main_window::TForm1::itemDetailsShown, [&] {
+      shown.emplace_back(form().CurrentCategory, form().grid().TopRow() + form().SelectedLine);
+    });
+    form().CurrentCategory = 3;
+    form().ReloadList();
+    QObject::disconnect(connection);
+    ASSERT_FALSE(shown.empty());
+    for (const auto& [category, item] : shown) {
+      EXPECT_EQ(category, 3);
+      EXPECT_EQ(item, 1) << "after " << scroll.size() << " keys";
+    }
+    EXPECT_EQ(markedLine(), 1);
+    EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
+  }
+}
+
+TEST_F(ItemList, ScrollBarTrackActsOnRelease) {
+  openWithItems({{1, 100}});
+  const int x = bar()->width() / 2;
+  QTest::mousePress(bar(), Qt::LeftButton, {}, QPoint(x, 380));  // the track below the thumb
+  QTest::qWait(600);                                              // held: the thumb pages on
+  EXPECT_GT(bar()->value(), 24);
+  EXPECT_EQ(form().grid().TopRow(), 0);
+  EXPECT_EQ(line(1)->caption(), item(1));
+  QTest::mouseRelease(bar(), Qt::LeftButton, {}, QPoint(x, 380));
+  EXPECT_EQ(form().grid().TopRow(), bar()->value());
+  EXPECT_EQ(line(1)->caption(), item(bar()->value() + 1));
+
+  // The arrow buttons step at once.
+  const int top = form().grid().TopRow();
+  QTest::mousePress(bar(), Qt::LeftButton, {}, QPoint(x, 4));
+  EXPECT_EQ(form().grid().TopRow(), top - 1);
+  QTest::mouseRelease(bar(), Qt::LeftButton, {}, QPoint(x, 4));
+  EXPECT_EQ(form().grid().TopRow(), top - 1);
+  EXPECT_EQ(form().grid().Row(), 0);  // the bar never moves the row
 }
 
 TEST_F(ItemList, KeysFollowTheScrollBar) {

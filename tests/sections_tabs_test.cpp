@@ -173,6 +173,25 @@ TEST_F(SectionsAndTabs, MarkersFollowTheMouse) {
   EXPECT_EQ(lit(), std::vector<int>{4});
 }
 
+// A marker the mouse leaves straight onto the panes stays lit: the shapes take the moves.
+TEST_F(SectionsAndTabs, MarkersStayLitOverThePanes) {
+  QWidget* panel = form().findChild<QWidget*>("Panel1");
+  auto markerThreeAfterMovingTo = [&](QPoint inPanel) {
+    QTest::mouseMove(menu(3), QPoint(4, 4));
+    QTest::mouseMove(panel, inPanel);
+    return form().findChild<QWidget*>("punkt3a")->isVisible();
+  };
+  const std::pair<const char*, QPoint> spots[] = {
+      {"tab strip", {780, 28}},         {"list panel's margin", {186, 200}}, {"gap between lines", {300, 62}},
+      {"list panel's foot", {300, 476}}, {"thumbnail frame", {493, 150}},     {"description frame", {493, 400}},
+  };
+  for (const auto& [where, at] : spots) EXPECT_TRUE(markerThreeAfterMovingTo(at)) << where;
+  chooseTab(3);  // the wide list: its free part is the list panel too
+  EXPECT_TRUE(markerThreeAfterMovingTo({700, 300})) << "free part of the wide list";
+  QTest::mouseMove(panel, {90, 400});  // the menu's background
+  EXPECT_FALSE(form().findChild<QWidget*>("punkt3a")->isVisible());
+}
+
 TEST_F(SectionsAndTabs, EmptySecondTabLeavesForty) {
   std::string menu;
   for (int n = 1; n <= 42; ++n) menu += (n == 9 ? std::string() : "Caption " + std::to_string(n)) + "\r\n";
@@ -181,6 +200,19 @@ TEST_F(SectionsAndTabs, EmptySecondTabLeavesForty) {
   chooseSection(2);
   EXPECT_EQ(tab(2)->width(), 0);
   EXPECT_EQ(tab(3)->x(), tab(1)->x() + tab(1)->width() + 40);
+}
+
+TEST_F(SectionsAndTabs, SectionThreeNeverShowsTabFourWithLine17Empty) {
+  std::string menu;
+  for (int n = 1; n <= 42; ++n) menu += (n == 17 ? std::string() : "Caption " + std::to_string(n)) + "\r\n";
+  open({{"dbsoft.mob", window_fixture::catalogueLines({{8, 2}})}, {"Menu.mob", menu},
+        {"AboutManual.mob", "x\r\n"}, {"AboutMIDI.mob", "y\r\n"}});
+  for (const int section : {1, 5}) {  // tab 4 captioned before, or already out of reach
+    chooseSection(section);
+    chooseSection(3);
+    EXPECT_EQ(tab(4)->caption(), "");
+    EXPECT_EQ(tab(4)->width(), 0) << "from section " << section;
+  }
 }
 
 // The thumbnail pane never shows another item's picture, nor stays empty for one with a picture.
