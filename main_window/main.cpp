@@ -1,14 +1,54 @@
-// disc-catalog: browses the content disc whose root is the current directory.
+// disc-catalog: browses the content disc whose root is given, or is the current directory.
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+
 #include "controls/error_box.h"
 #include "controls/tool_tip_time.h"
 #include "details/screenshot_window.h"
+#include "main_window/app_info.h"
+#include "main_window/command_line.h"
+#include "main_window/disc_finder.h"
 #include "main_window/main_window.h"
 
+namespace {
+
+// Read before the window system is reached, so that --help and the refusals need no display.
+main_window::CommandLine commandLine(int argc, char* argv[]) {
+  int count = argc;
+  const QCoreApplication reader(count, argv);
+  return main_window::readCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("disc-catalog"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(main_window::kVersion));
+  const main_window::CommandLine command = commandLine(argc, argv);
+  if (command.action == main_window::CommandLine::Action::Print) {
+    std::fputs((command.text.trimmed() + QLatin1Char('\n')).toLocal8Bit().constData(), command.exitCode ? stderr : stdout);
+    return command.exitCode;
+  }
+
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(main_window::kAppId));
   controls::Application app(argc, argv);
+  QString disc = command.disc;
+  if (command.action == main_window::CommandLine::Action::FindDisc) {
+    const std::optional<QString> found = main_window::findDisc(main_window::mountedVolumes());
+    if (!found) return 0;  // the user cancelled
+    disc = *found;
+  }
+  // The program works on the disc as if started in its root.
+  if (!disc.isEmpty() && !QDir::setCurrent(disc)) {
+    std::fprintf(stderr, "disc-catalog: %s: cannot enter the folder\n", disc.toLocal8Bit().constData());
+    return 2;
+  }
+
   controls::ToolTipTimeFilter toolTips;
   app.installEventFilter(&toolTips);
-
   main_window::TForm1 form;
   // As the window's design has it: one viewer made right after the main window, never shown.
   main_window::TForm2 unshown(form);

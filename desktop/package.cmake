@@ -1,0 +1,24 @@
+# The Debian package, made by CPack from the install rules; included by the top-level list.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME disc-catalog)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT ${DISC_CATALOG_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "browser for content discs for mobile phones")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Disc Catalog opens a content disc for mobile phones, or a mounted ISO image of\n"
+    "one, and shows what its catalogue lists: applications, games, manuals,\n"
+    "ring-tone melodies, articles, pictures and video, with each item's screenshot\n"
+    "and description. It opens an item's folder on the desktop, starts from the\n"
+    "application menu, the file manager or a terminal, and writes nothing.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DISC_CATALOG_PUBLISHER_URL})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Found by no library: the window's font, and xdg-open behind the desktop's "open".
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)

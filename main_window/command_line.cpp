@@ -1,0 +1,50 @@
+#include "main_window/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "main_window/app_info.h"
+#include "main_window/keyboard_help.h"
+
+namespace main_window {
+namespace {
+
+const char* const kDescription =
+    "Browses a content disc for mobile telephones: its applications, games, manuals, melodies,\n"
+    "articles, pictures and video, as the catalogue in the disc's DB folder lists them.\n"
+    "\n"
+    "DISC is the disc's root folder: a mounted CD, or an ISO image mounted by the file manager\n"
+    "or with `udisksctl loop-setup -r -f disc.iso` and `udisksctl mount -b /dev/loopN`.\n"
+    "Without DISC the current directory is the disc.\n";
+
+CommandLine refuse(const QString& message) { return {CommandLine::Action::Print, {}, "disc-catalog: " + message, 2}; }
+
+}  // namespace
+
+CommandLine readCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QString::fromUtf8(kDescription) + QLatin1Char('\n') + keyboardHelp());
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption findDisc(QStringLiteral("find-disc"),
+                                    QStringLiteral("Without DISC: look for the disc among the mounted volumes; "
+                                                   "with several, ask which; with none, ask for its folder."));
+  parser.addOption(findDisc);
+  parser.addPositionalArgument(QStringLiteral("DISC"), QStringLiteral("The disc's root folder."), QStringLiteral("[DISC]"));
+
+  if (!parser.parse(arguments)) return refuse(parser.errorText());
+  if (parser.isSet(help)) return {CommandLine::Action::Print, {}, parser.helpText(), 0};
+  if (parser.isSet(version)) return {CommandLine::Action::Print, {}, QStringLiteral("disc-catalog %1").arg(kVersion), 0};
+
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() > 1) return refuse(QStringLiteral("one disc folder at most, given %1").arg(positional.size()));
+  if (positional.isEmpty()) return {parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run};
+
+  const QString disc = positional.front();
+  const QFileInfo info(disc);
+  if (!info.exists()) return refuse(QStringLiteral("%1: no such folder").arg(disc));
+  if (!info.isDir()) return refuse(QStringLiteral("%1: not a folder").arg(disc));
+  return {CommandLine::Action::Run, disc};
+}
+
+}  // namespace main_window

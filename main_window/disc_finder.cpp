@@ -1,0 +1,92 @@
+#include "main_window/disc_finder.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "catalog/disc_search.h"
+
+namespace main_window {
+
+std::vector<Volume> mountedVolumes() {
+  std::vector<Volume> volumes;
+  for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+    if (!storage.isValid() || !storage.isReady()) continue;
+    const QString name = storage.displayName();
+    volumes.push_back({name.isEmpty() ? storage.rootPath() : name, storage.rootPath()});
+  }
+  return volumes;
+}
+
+std::vector<Volume> volumesWithCatalogue(const std::vector<Volume>& volumes) {
+  std::vector<std::filesystem::path> roots;
+  for (const Volume& volume : volumes) roots.emplace_back(volume.root.toStdString());
+  std::vector<Volume> found;
+  for (const size_t i : catalog::rootsWithCatalogue(roots)) found.push_back(volumes[i]);
+  return found;
+}
+
+DiscChooser::DiscChooser(const std::vector<Volume>& discs, QWidget* parent)
+    : QDialog(parent), discs_(discs), list_(new QListWidget) {
+  setObjectName(QStringLiteral("DiscChooser"));
+  setWindowTitle(QString::fromUtf8("Выбор диска"));
+  auto* prompt = new QLabel(QString::fromUtf8("Найдено несколько дисков. Какой открыть?"));
+  prompt->setBuddy(list_);
+  list_->setObjectName(QStringLiteral("discs"));
+  list_->setAccessibleName(QString::fromUtf8("Диски"));
+  for (const Volume& disc : discs_) list_->addItem(QStringLiteral("%1 (%2)").arg(disc.name, QDir::toNativeSeparators(disc.root)));
+  list_->setCurrentRow(0);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt);
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+}
+
+QString DiscChooser::chosenRoot() const {
+  const int row = list_->currentRow();
+  return row >= 0 && static_cast<size_t>(row) < discs_.size() ? discs_[static_cast<size_t>(row)].root : QString();
+}
+
+QString mediaFolder() {
+  QStringList candidates;
+  const QString user = qEnvironmentVariable("USER");
+  if (!user.isEmpty()) candidates << QStringLiteral("/run/media/") + user << QStringLiteral("/media/") + user;
+  candidates << QStringLiteral("/media");
+  for (const QString& folder : candidates) {
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
+}
+
+std::optional<QString> chooseDisc(const std::vector<Volume>& discs) {
+  DiscChooser chooser(discs);
+  if (chooser.exec() != QDialog::Accepted || chooser.chosenRoot().isEmpty()) return std::nullopt;
+  return chooser.chosenRoot();
+}
+
+std::optional<QString> askForDiscFolder(const QString& startAt) {
+  QFileDialog dialog(nullptr, QString::fromUtf8("Папка диска"), startAt);
+  dialog.setObjectName(QStringLiteral("DiscFolderDialog"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<QString> findDisc(const std::vector<Volume>& volumes) {
+  const std::vector<Volume> discs = volumesWithCatalogue(volumes);
+  if (discs.size() == 1) return discs.front().root;
+  if (discs.size() > 1) return chooseDisc(discs);
+  return askForDiscFolder(mediaFolder());
+}
+
+}  // namespace main_window

@@ -1,0 +1,23 @@
+#include "main_window/keyboard_help.h"
+
+namespace main_window {
+
+QString sectionShortcut(int section) { return QStringLiteral("Alt+%1").arg(section); }
+
+QString tabShortcuts() { return QStringLiteral("Ctrl+Tab, Ctrl+Shift+Tab"); }
+
+QString keyboardHelp() {
+  return QStringLiteral(
+      "Keys:\n"
+      "  Alt+1 .. Alt+7             choose section 1 to 7 of the menu on the left\n"
+      "  Ctrl+Tab, Ctrl+Shift+Tab   the next or previous tab of the section\n"
+      "  Up, Down                   the previous or next title\n"
+      "  Page Up, Page Down         24 titles up or down\n"
+      "  Ctrl+Up, Ctrl+Down         scroll the list by one title\n"
+      "  Ctrl+Page Up, Page Down    the first or last title in view\n"
+      "  Ctrl+Home, Ctrl+End        the first or last title\n"
+      "  letters                    the next title that starts with what was typed\n"
+      "  Enter                      open the chosen item's folder\n");
+}
+
+}  // namespace main_window

@@ -1,0 +1,15 @@
+#pragma once
+// The window's keys, as --help, the man page and the screen reader's descriptions tell them.
+#include <QString>
+
+namespace main_window {
+
+// "Alt+1".."Alt+7": the key that chooses section `section`.
+QString sectionShortcut(int section);
+// The keys that step through the captioned tabs of the current section.
+QString tabShortcuts();
+
+// The key list of --help.
+QString keyboardHelp();
+
+}  // namespace main_window

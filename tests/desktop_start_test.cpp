@@ -1,0 +1,154 @@
+// Starting on a disc: the command line, the search of the mounted volumes, the chooser of
+// several discs and the folder dialog when none is found.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "disc_fixture.h"
+#include "main_window/command_line.h"
+#include "main_window/disc_finder.h"
+
+namespace {
+
+using main_window::CommandLine;
+using main_window::Volume;
+using Action = CommandLine::Action;
+
+struct ArgumentCase {
+  const char* name;
+  std::vector<QString> arguments;  // after the program's name; "<disc>" stands for a disc folder
+  Action action;
+  int exitCode;
+  const char* text;  // what the printed text contains
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+class Arguments : public testing::TestWithParam<ArgumentCase> {
+ protected:
+  testing_disc::TempDisc disc;
+};
+
+TEST_P(Arguments, ReadAsTheTableSays) {
+  disc.write("a file", "x");
+  QStringList arguments{QStringLiteral("disc-catalog")};
+  for (QString argument : GetParam().arguments) {
+    argument.replace(QStringLiteral("<disc>"), QString::fromStdString(disc.root().string()));
+    arguments << argument;
+  }
+  const CommandLine command = main_window::readCommandLine(arguments);
+  EXPECT_EQ(command.action, GetParam().action);
+  EXPECT_EQ(command.exitCode, GetParam().exitCode);
+  EXPECT_TRUE(command.text.contains(QString::fromUtf8(GetParam().text))) << command.text.toStdString();
+  if (command.action == Action::Print && command.exitCode != 0) {
+    EXPECT_FALSE(command.text.trimmed().contains(QLatin1Char('\n'))) << "one line";
+  }
+  if (command.action == Action::Run && GetParam().arguments.size() == 1) {
+    EXPECT_EQ(command.disc.toStdString(), disc.root().string());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Arguments,
+    testing::Values(ArgumentCase{"none", {}, Action::Run, 0, ""},
+                    ArgumentCase{"a_disc", {"<disc>"}, Action::Run, 0, ""},
+                    ArgumentCase{"find_without_a_disc", {"--find-disc"}, Action::FindDisc, 0, ""},
+                    ArgumentCase{"find_with_a_disc_opens_it", {"--find-disc", "<disc>"}, Action::Run, 0, ""},
+                    ArgumentCase{"missing", {"<disc>/none"}, Action::Print, 2, "no such folder"},
+                    ArgumentCase{"a_file", {"<disc>/a file"}, Action::Print, 2, "not a folder"},
+                    ArgumentCase{"two", {"<disc>", "<disc>"}, Action::Print, 2, "one disc folder at most"},
+                    ArgumentCase{"unknown_option", {"--bogus"}, Action::Print, 2, "bogus"},
+                    ArgumentCase{"help", {"--help"}, Action::Print, 0, "--find-disc"},
+                    ArgumentCase{"help_tells_the_keys", {"-h"}, Action::Print, 0, "Alt+1"},
+                    ArgumentCase{"version", {"--version"}, Action::Print, 0, "disc-catalog 0."}),
+    [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
+
+class FindingTheDisc : public testing::Test {
+ protected:
+  Volume volume(const testing_disc::TempDisc& folder, const char* name) {
+    return {QString::fromUtf8(name), QString::fromStdString(folder.root().string())};
+  }
+  // Runs `answer` on the modal dialog once it is up.
+  void whenADialogIsUp(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+      QWidget* dialog = nullptr;
+      for (int tries = 0; tries < 200 && !dialog; ++tries) {
+        dialog = QApplication::activeModalWidget();
+        if (!dialog) QTest::qWait(10);
+      }
+      ASSERT_NE(dialog, nullptr);
+      answer(dialog);
+    });
+  }
+
+  testing_disc::TempDisc first, second, plain, lowerCase;
+};
+
+TEST_F(FindingTheDisc, VolumesHoldingACatalogue) {
+  first.write("DB/Menu.mob", "x");
+  second.write("DB/Menu.mob", "x");
+  lowerCase.write("db/MENU.MOB", "x");  // letter case as the disc paths ignore it
+  plain.write("Music/a.mp3", "x");      // a volume without DB
+  plain.makeFolder("DB/Menu.mob");      // nor a folder named like the menu file
+  EXPECT_TRUE(main_window::volumesWithCatalogue({}).empty());
+  EXPECT_TRUE(main_window::volumesWithCatalogue({volume(plain, "Music")}).empty());
+  const auto found = main_window::volumesWithCatalogue(
+      {volume(plain, "Music"), volume(first, "CD 1"), volume(lowerCase, "cd"), volume(second, "CD 2")});
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].name, "CD 1");
+  EXPECT_EQ(found[1].name, "cd");
+  EXPECT_EQ(found[2].name, "CD 2");
+}
+
+TEST_F(FindingTheDisc, OneDiscIsOpenedWithoutAsking) {
+  first.write("DB/Menu.mob", "x");
+  const auto found = main_window::findDisc({volume(plain, "Music"), volume(first, "CD")});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->toStdString(), first.root().string());
+}
+
+TEST_F(FindingTheDisc, AmongSeveralTheUserChooses) {
+  first.write("DB/Menu.mob", "x");
+  second.write("DB/Menu.mob", "x");
+  whenADialogIsUp([](QWidget* dialog) {
+    auto* list = dialog->findChild<QListWidget*>("discs");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(1)->text().startsWith("CD 2 ("));
+    list->setCurrentRow(1);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+  });
+  const auto found = main_window::findDisc({volume(first, "CD 1"), volume(second, "CD 2")});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->toStdString(), second.root().string());
+
+  whenADialogIsUp([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
+  EXPECT_FALSE(main_window::findDisc({volume(first, "CD 1"), volume(second, "CD 2")}));
+}
+
+TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolder) {
+  const QString answer = QString::fromStdString(first.root().string());
+  whenADialogIsUp([answer](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->fileMode(), QFileDialog::Directory);
+    files->setDirectory(answer);
+    files->selectFile(answer);
+    static_cast<QDialog*>(files)->accept();  // QFileDialog::accept takes the selection
+  });
+  const auto found = main_window::findDisc({volume(plain, "Music")});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->toStdString(), first.root().string());
+
+  whenADialogIsUp([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_FALSE(main_window::findDisc({}));
+}
+
+}  // namespace
