@@ -55,8 +55,15 @@ void PictureBox::setImage(const QImage& image) {
   jpeg_.reset();
   image_ = image;
   scaled_ = QImage();
+  dense_ = QImage();
+  denseSource_ = nullptr;
   fitToPicture();
   update();
+}
+
+void PictureBox::setDenseImageSource(std::function<QImage()> load) {
+  denseSource_ = std::move(load);
+  dense_ = QImage();
 }
 
 void PictureBox::clear() { setImage(QImage()); }
@@ -99,6 +106,14 @@ void PictureBox::paintEvent(QPaintEvent*) {
     return;  // reported when the picture was loaded; nothing to draw
   }
   QPainter painter(this);
+  // A dense screen draws the picture made for it where the picture stands at its own size.
+  if (denseSource_ && devicePixelRatioF() > 1 && shownRect().size() == image_.size()) {
+    if (dense_.isNull()) dense_ = denseSource_();
+    if (!dense_.isNull()) {
+      painter.drawImage(QRect(shownRect().topLeft(), image_.size()), dense_);
+      return;
+    }
+  }
   painter.drawImage(shownRect().topLeft(), shown);
 }
 

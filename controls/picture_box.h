@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "controls/jpeg_picture.h"
@@ -22,6 +23,9 @@ class PictureBox : public QWidget {
   // Loads the picture from `path`; throws PictureError and then keeps the previous picture.
   void loadFromFile(const std::filesystem::path& path);
   void setImage(const QImage& image);
+  // Where a picture set with setImage comes from at more device pixels (its device pixel ratio
+  // set): drawn instead of it, at its own size, on screens denser than the window's pixels.
+  void setDenseImageSource(std::function<QImage()> load);
   void clear();
   bool hasPicture() const { return jpeg_.has_value() || !image_.isNull(); }
   QSize pictureSize() const;
@@ -53,6 +57,8 @@ class PictureBox : public QWidget {
   std::optional<JpegPicture> jpeg_;  // kept to decode again at another scale
   QImage image_;                     // a picture of another kind, or set directly
   QImage scaled_;                    // the picture as drawn, for the current size and modes
+  std::function<QImage()> denseSource_;
+  QImage dense_;                     // loaded on the first paint on a dense screen
   PictureModes modes_;
   bool autoSize_ = false;
   bool pressed_ = false;

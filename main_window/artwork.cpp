@@ -34,4 +34,10 @@ QImage artwork(const QString& name) {
   return inPlace;
 }
 
+QImage denseArtwork(const QString& name) {
+  QImage image(QStringLiteral(":/pictures/%1@2x.png").arg(name));
+  image.setDevicePixelRatio(2);
+  return image;
+}
+
 }  // namespace main_window

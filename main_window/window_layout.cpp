@@ -36,7 +36,10 @@ T* named(const QString& name, Args&&... args) {
 controls::PictureBox* picture(QWidget* parent, const QString& name, QRect geometry, const QString& resource = {}) {
   auto* box = named<controls::PictureBox>(name, parent);
   box->setGeometry(geometry);
-  if (!resource.isEmpty()) box->setImage(artwork(resource));
+  if (!resource.isEmpty()) {
+    box->setImage(artwork(resource));
+    box->setDenseImageSource([resource] { return denseArtwork(resource); });
+  }
   return box;
 }
 

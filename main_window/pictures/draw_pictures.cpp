@@ -1,4 +1,5 @@
-// Draws the window's five pictures into the folder given as the only argument:
+// Draws the window's five pictures into the folder given as the only argument, each at the
+// window's own pixels (name.png) and at twice as many for high-resolution screens (name@2x.png):
 //   header.png (800 x 600)      the window background: header band with logo and slogan
 //   content.png (800 x 489)     the content panel's background with the publisher's wordmark
 //   row_button.png (174 x 31)   the yellow pill behind a section caption, with a dull bullet
@@ -118,8 +119,15 @@ void paintGlyphs(QPainter& p, QPoint origin) {
   }
 }
 
-QImage header() {
-  QImage image(800, 600, QImage::Format_RGB32);
+// A picture of the given size in the window's pixels, drawn at `scale` device pixels to each.
+QImage canvas(int width, int height, int scale) {
+  QImage image(width * scale, height * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+QImage header(int scale) {
+  QImage image = canvas(800, 600, scale);
   image.fill(kRed);
   QPainter p(&image);
   paintHeaderBand(p, 800);
@@ -129,8 +137,8 @@ QImage header() {
   return image;
 }
 
-QImage content() {
-  QImage image(800, 489, QImage::Format_RGB32);
+QImage content(int scale) {
+  QImage image = canvas(800, 489, scale);
   QPainter p(&image);
   QLinearGradient red(0, 0, 800, 489);
   red.setColorAt(0, QColor(205, 20, 30));
@@ -167,8 +175,8 @@ QPainterPath pill() {
   return path;
 }
 
-QImage rowButton(bool lit) {
-  QImage image(174, 31, QImage::Format_RGB32);
+QImage rowButton(bool lit, int scale) {
+  QImage image = canvas(174, 31, scale);
   image.fill(QColor(205, 20, 30));  // the content background behind the rounded ends
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
@@ -207,22 +215,24 @@ QImage rowButton(bool lit) {
   return image;
 }
 
-QImage corner() {
-  QImage image(52, 41, QImage::Format_RGB32);
+QImage corner(int scale) {
+  QImage image;
   {
-    QImage band(800, 111, QImage::Format_RGB32);
+    QImage band = canvas(800, 111, scale);
     QPainter b(&band);
     paintHeaderBand(b, 800);
     b.end();
-    image = band.copy(748, 0, 52, 41);
+    image = band.copy(748 * scale, 0, 52 * scale, 41 * scale);
+    image.setDevicePixelRatio(scale);
   }
   QPainter p(&image);
   paintGlyphs(p, QPoint(0, 0));
   return image;
 }
 
-bool save(const QImage& image, const QString& folder, const char* name) {
-  const QString path = folder + "/" + name;
+// "name.png" at scale 1, "name@2x.png" at scale 2.
+bool save(const QImage& image, const QString& folder, const char* name, int scale) {
+  const QString path = folder + "/" + name + (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
   if (image.save(path, "PNG", 9)) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
@@ -238,9 +248,13 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const bool ok = save(header(), folder, "header.png") && save(content(), folder, "content.png") &&
-                  save(rowButton(false), folder, "row_button.png") &&
-                  save(rowButton(true).copy(0, 0, 28, 31), folder, "row_marker.png") &&
-                  save(corner(), folder, "corner.png");
-  return ok ? 0 : 1;
+  for (const int scale : {1, 2}) {
+    QImage marker = rowButton(true, scale).copy(0, 0, 28 * scale, 31 * scale);
+    marker.setDevicePixelRatio(scale);
+    const bool ok = save(header(scale), folder, "header", scale) && save(content(scale), folder, "content", scale) &&
+                    save(rowButton(false, scale), folder, "row_button", scale) &&
+                    save(marker, folder, "row_marker", scale) && save(corner(scale), folder, "corner", scale);
+    if (!ok) return 1;
+  }
+  return 0;
 }

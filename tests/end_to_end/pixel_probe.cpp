@@ -4,6 +4,9 @@
 //                                                 background colour, gaps under 12 joined
 //   pixel_probe rule FILE X0 X1 Y0 Y1 R G B TOL   the largest share (percent) of one row between X0
 //                                                 and X1 that differs from the background colour
+//   pixel_probe diff FILE X Y W H PICTURE PX PY SCALE   the mean difference per colour channel
+//                                                 between the region and PICTURE's region at PX,
+//                                                 PY after scaling PICTURE by SCALE
 #include <QImage>
 
 #include <algorithm>
@@ -28,6 +31,22 @@ int main(int argc, char* argv[]) {
   if (image.isNull()) {
     std::fprintf(stderr, "pixel_probe: cannot read %s\n", argv[2]);
     return 2;
+  }
+  if (std::strcmp(argv[1], "diff") == 0) {
+    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+    QImage picture(QString::fromLocal8Bit(argv[7]));
+    const int scale = std::atoi(argv[10]);
+    if (picture.isNull() || scale < 1) return 2;
+    if (scale > 1) picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int px = std::atoi(argv[8]), py = std::atoi(argv[9]);
+    double sum = 0;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const QRgb a = image.pixel(x + i, y + j), b = picture.pixel(px + i, py + j);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    std::printf("%.2f\n", sum / (3.0 * w * h));
+    return 0;
   }
   int v[8];
   for (int i = 0; i < 8; ++i) v[i] = std::atoi(argv[3 + i]);
