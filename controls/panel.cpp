@@ -4,7 +4,10 @@
 
 namespace controls {
 
-Panel::Panel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+Panel::Panel(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  registerInterface();
+}
 
 void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 

@@ -6,11 +6,15 @@
 namespace controls {
 
 class Panel : public QWidget {
+  Q_OBJECT
  public:
   explicit Panel(QWidget* parent);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  static void registerInterface();
 };
 
 }  // namespace controls

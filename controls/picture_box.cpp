@@ -21,7 +21,8 @@ bool isJpegName(const std::filesystem::path& path) {
 
 }  // namespace
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), AccessibleControl(QAccessible::Graphic) {
+  registerInterface();
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
 }

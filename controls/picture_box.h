@@ -10,12 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "controls/accessible_control.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_fit.h"
 
 namespace controls {
 
-class PictureBox : public QWidget {
+class PictureBox : public QWidget, public AccessibleControl {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent);

@@ -8,7 +8,9 @@
 
 namespace controls {
 
-TextLabel::TextLabel(QWidget* parent, bool autoSize) : QLabel(parent), autoSize_(autoSize) {
+TextLabel::TextLabel(QWidget* parent, bool autoSize)
+    : QLabel(parent), AccessibleControl(QAccessible::StaticText), autoSize_(autoSize) {
+  registerInterface();
   setMouseTracking(true);
   setAutoFillBackground(false);
   setTextFormat(Qt::PlainText);

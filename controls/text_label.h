@@ -7,9 +7,11 @@
 // any button, `mouseMoved` on every move, buttons held or not.
 #include <QLabel>
 
+#include "controls/accessible_control.h"
+
 namespace controls {
 
-class TextLabel : public QLabel {
+class TextLabel : public QLabel, public AccessibleControl {
   Q_OBJECT
  public:
   explicit TextLabel(QWidget* parent, bool autoSize = true);

@@ -40,6 +40,8 @@ void TForm1::ShowItemDetails() {
     c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(category));
   }
 
+  // The thumbnail is named for the item it shows.
+  c_.ImageShot->setAccessibleName(QString::fromUtf8("Снимок экрана: ") + discText(catalogue_.Title(category, item)));
   const QString description = discText(catalogue_.Description(category, item), kMaxDescription);
   setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_.AboutMidiText(), kMaxDescription)
                                                           : description,

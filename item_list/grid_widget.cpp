@@ -8,6 +8,7 @@
 namespace item_list {
 
 GridWidget::GridWidget(QWidget* parent) : QWidget(parent) {
+  registerInterface();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_KeyCompression, false);
 }
@@ -15,6 +16,10 @@ GridWidget::GridWidget(QWidget* parent) : QWidget(parent) {
 void GridWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
   controls::guarded([&] { emit keyDown(event->key(), event->modifiers()); });
+  const QString text = event->text();
+  if (!text.isEmpty() && text.front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    controls::guarded([&] { emit textTyped(text); });
+  }
 }
 
 void GridWidget::wheelEvent(QWheelEvent* event) {

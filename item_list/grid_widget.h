@@ -1,6 +1,7 @@
 #pragma once
 // The list's focus holder: a zero-width widget that takes the keyboard focus and hands keys and
-// wheel turns on to the row model.
+// wheel turns on to the row model. To a screen reader it is the list, its lines the items.
+#include <QList>
 #include <QWidget>
 
 namespace item_list {
@@ -10,10 +11,16 @@ class GridWidget : public QWidget {
  public:
   explicit GridWidget(QWidget* parent);
 
+  // The list lines, top to bottom: the list's items for a screen reader.
+  void setLines(const QList<QWidget*>& lines) { lines_ = lines; }
+  const QList<QWidget*>& lines() const { return lines_; }
+
  signals:
   void keyDown(int key, Qt::KeyboardModifiers modifiers);
   // Positive: towards the top of the list.
   void wheelTurned(int notches);
+  // Printable text typed without Ctrl or Alt, after its keyDown.
+  void textTyped(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -21,6 +28,9 @@ class GridWidget : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  static void registerInterface();
+
+  QList<QWidget*> lines_;
   int wheelRemainder_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // The 25 list lines over the row model: reloading, choosing, marking, and the handlers of the
 // lines and of the grid.
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -45,6 +47,7 @@ void TForm1::connectList() {
     connect(line, &controls::TextLabel::doubleClicked, this, [this, n] { LabelDblClick(n); });
   }
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::keyDown, this, &TForm1::bsSkinStringGrid1KeyDown);
+  connect(c_.bsSkinStringGrid1, &item_list::GridWidget::textTyped, this, &TForm1::bsSkinStringGrid1TypeAhead);
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::wheelTurned, this, [this](int notches) { grid_.Wheel(notches); });
   controls::ReleaseScrollBar* bar = c_.bsSkinScrollBar1;
   bar->setSingleStep(1);
@@ -81,7 +84,7 @@ void TForm1::ReloadList() {
     RefreshLines();
     bsSkinStringGrid1Click();
   }
-  reportDeferredFailures();
+  completeChoice();
 }
 
 void TForm1::RefreshLines() {
@@ -98,10 +101,29 @@ TForm1::ChoiceInProgress::~ChoiceInProgress() { --form_.choicesInProgress_; }
 
 // What went wrong while choosing is shown once the outermost choice is complete: the line
 // marked and the row in place.
-void TForm1::reportDeferredFailures() {
+void TForm1::completeChoice() {
   if (choicesInProgress_ > 0) return;
+  announceChoice();
   const QStringList failures = std::exchange(deferredFailures_, {});
   for (const QString& failure : failures) controls::reportError(failure);
+}
+
+// A screen reader speaks the chosen line: focused while the list has the focus, else selected.
+void TForm1::announceChoice() {
+  const int line = grid_.Row() - grid_.TopRow() + 1;
+  if (line < 1 || line > kLines) return;  // scrolled out of view: nothing is chosen anew
+  QAccessibleEvent event(c_.lines[line - 1],
+                         c_.bsSkinStringGrid1->hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+  QAccessible::updateAccessibility(&event);
+}
+
+// Typing the start of a title moves the row as a key's move does.
+void TForm1::bsSkinStringGrid1TypeAhead(const QString& text) {
+  const long long since = sinceLastTyped_.isValid() ? sinceLastTyped_.restart() : (sinceLastTyped_.start(), -1);
+  const int row = typeAhead_.type(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                      static_cast<size_t>(text.size())),
+                                  since, QApplication::keyboardInputInterval(), grid_);
+  if (row >= 0) grid_.SetRow(row);
 }
 
 void TForm1::ChooseLine(int line) {
@@ -111,7 +133,7 @@ void TForm1::ChooseLine(int line) {
     ShowItemDetails();
     MarkChosenLine();
   }
-  reportDeferredFailures();
+  completeChoice();
 }
 
 void TForm1::MarkChosenLine() {
@@ -119,6 +141,7 @@ void TForm1::MarkChosenLine() {
   controls::TextLabel* chosen = c_.lines[SelectedLine - 1];
   chosen->setFontColour(controls::tColor(kChosenColour));
   chosen->setFontStyle(true);
+  chosen->setAccessibleCurrent(true);
   grid_.SetRow(grid_.TopRow() + SelectedLine - 1);  // where it is already, nothing more happens
 }
 
@@ -126,6 +149,7 @@ void TForm1::ResetLineMarks() {
   for (controls::TextLabel* line : c_.lines) {
     line->setFontColour(controls::tColor(kPlainColour));
     line->setFontStyle(false);
+    line->setAccessibleCurrent(false);
   }
 }
 

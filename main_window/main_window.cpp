@@ -44,6 +44,8 @@ TForm1::TForm1(catalog::DiscRoot disc, QWidget* parent)
   connectHandlers();
   connectList();
   connectSectionsAndTabs();
+  connectKeys();
+  describeForScreenReaders();
   // The wheel turns the list wherever the mouse is, while the list has the focus.
   qApp->installEventFilter(this);
   c_.Timer1->start();

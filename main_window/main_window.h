@@ -2,6 +2,7 @@
 // TForm1: the program's one main window. Borderless, fixed at 800 x 600, moved by its header
 // band; its controls are built from the layout table in window_layout.cpp, and its handlers keep
 // the names of the design.
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/disc_path.h"
 #include "item_list/row_model.h"
+#include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
 
 namespace main_window {
@@ -112,12 +114,19 @@ class TForm1 : public QWidget {
    private:
     TForm1& form_;
   };
-  void reportDeferredFailures();
+  // The end of a choice: the screen reader hears of the chosen line, then the failures are shown.
+  void completeChoice();
+  void announceChoice();
+  void bsSkinStringGrid1TypeAhead(const QString& text);
   bool lineHasRow(int line) const;
 
   void connectHandlers();
   void connectList();
   void connectSectionsAndTabs();
+  void connectKeys();
+  void describeForScreenReaders();
+  void chooseSectionByKey(int section);
+  void stepTab(int step);  // +1 the next captioned tab, -1 the previous one
   void runTab(int tab);
   void finishTab(int tab);
   void forgetThumbnail();
@@ -135,6 +144,9 @@ class TForm1 : public QWidget {
   catalog::DiscRoot disc_;
   catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
+  int lastTab_ = 1;  // the tab run last (by click, section or key), where Ctrl+Tab steps on from
+  item_list::TypeAhead typeAhead_;
+  QElapsedTimer sinceLastTyped_;
   int choicesInProgress_ = 0;
   QStringList deferredFailures_;  // thumbnails that could not be shown, waiting for the choice
   bool activated_ = false;

@@ -40,6 +40,7 @@ void TForm1::connectSectionsAndTabs() {
 void TForm1::MenuMouseDown(int number) {
   const SectionEntry& entry = section(number);
   CurrentSection = number;
+  for (int k = 1; k <= kSections; ++k) c_.menus[k - 1]->setAccessibleCurrent(k == number);
   c_.LabelAboutText->setVisible(number == 5);
   if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_.AboutManualText(), kMaxDescription));
   for (int k = 1; k <= kSections; ++k) {
@@ -74,6 +75,7 @@ void TForm1::ppunkt4Click() { runTab(4); }
 
 void TForm1::runTab(int tab) {
   const TabAction& action = section(CurrentSection).tabs[tab - 1];
+  lastTab_ = tab;
   if (tab == 1) c_.ImageShot->setModes(kNaturalMode);
   if (!action.openFolder.empty()) {
     // Only the picture mode changes: list, category, layout, note and underline stay.
@@ -90,7 +92,10 @@ void TForm1::runTab(int tab) {
 }
 
 void TForm1::finishTab(int tab) {
-  for (int k = 1; k <= kTabs; ++k) c_.tabs[k - 1]->setFontStyle(true, k == tab);
+  for (int k = 1; k <= kTabs; ++k) {
+    c_.tabs[k - 1]->setFontStyle(true, k == tab);
+    c_.tabs[k - 1]->setAccessibleCurrent(k == tab);
+  }
   if (tab == 4) clearThumbnail();
   SetLineCursors();
   ReloadList();

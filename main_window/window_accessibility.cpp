@@ -1,0 +1,49 @@
+// What a screen reader is told of the window: the sections and tabs as page tabs with a press
+// action and their keys, the list lines as the list's items, the corner glyphs and the link as
+// buttons. None of it changes what the window shows.
+#include "controls/picture_box.h"
+#include "controls/text_label.h"
+#include "item_list/grid_widget.h"
+#include "main_window/keyboard_help.h"
+#include "main_window/main_window.h"
+
+namespace main_window {
+
+void TForm1::describeForScreenReaders() {
+  for (int n = 1; n <= kSections; ++n) {
+    controls::TextLabel* menu = c_.menus[n - 1];
+    menu->setAccessibleRole(QAccessible::PageTab);
+    menu->setAccessibleDescription(QString::fromUtf8("Раздел %1, клавиши %2").arg(n).arg(sectionShortcut(n)));
+    menu->setPressAction([this, n] { chooseSectionByKey(n); });
+    menu->setAccessibleCurrent(n == CurrentSection);
+  }
+  void (TForm1::*const handlers[])() = {&TForm1::ppunkt1Click, &TForm1::ppunkt2Click, &TForm1::ppunkt3Click,
+                                        &TForm1::ppunkt4Click};
+  for (int k = 1; k <= kTabs; ++k) {
+    controls::TextLabel* tab = c_.tabs[k - 1];
+    tab->setAccessibleRole(QAccessible::PageTab);
+    tab->setAccessibleDescription(QString::fromUtf8("Вкладка %1, клавиши %2").arg(k).arg(tabShortcuts()));
+    tab->setPressAction([this, handler = handlers[k - 1]] { (this->*handler)(); });
+    tab->setAccessibleCurrent(k == 1);  // underlined as laid out
+  }
+
+  QList<QWidget*> lines;
+  for (controls::TextLabel* line : c_.lines) {
+    line->setAccessibleRole(QAccessible::ListItem);
+    line->setAccessibleList(c_.bsSkinStringGrid1);
+    lines << line;
+  }
+  c_.bsSkinStringGrid1->setLines(lines);
+  c_.bsSkinStringGrid1->setAccessibleName(QString::fromUtf8("Список"));
+
+  for (controls::PictureBox* button : {c_.Image4, c_.Image5, c_.ImageLink}) {
+    button->setAccessibleRole(QAccessible::Button);
+    button->setPressAction([button] { emit button->clicked(); });
+  }
+  c_.ImageShot->setPressAction([this] {
+    ImageShotMouseMove();
+    ImageShotClick();
+  });
+}
+
+}  // namespace main_window
