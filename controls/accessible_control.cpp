@@ -24,9 +24,9 @@ class AccessibleControlInterface : public QAccessibleWidget {
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    // A tab given width 0 is out of reach, as a tab without a caption is.
-    if (widget()->width() == 0) s.invisible = true;
+    // A tab given width 0, or without a caption, is out of reach.
     const QAccessible::Role r = role();
+    if (widget()->width() == 0 || (r == QAccessible::PageTab && text(QAccessible::Name).isEmpty())) s.invisible = true;
     if (r == QAccessible::PageTab || r == QAccessible::ListItem) {
       s.selectable = true;
       s.selected = control_.accessibleCurrent();

@@ -1,0 +1,183 @@
+// What a screen reader sees of the window, through Qt's accessibility as AT-SPI reads it: roles,
+// names, states, the press action, the events that follow each choice, and the dialogs.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include "controls/error_box.h"
+#include "window_fixture.h"
+
+namespace {
+
+using window_fixture::LivingWindow;
+
+QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+class Accessibility : public LivingWindow {
+ protected:
+  void SetUp() override { openWithItems({{1, 30}, {8, 3}, {9, 4}}); }
+  QWidget* child(const char* name) const { return form_->findChild<QWidget*>(QString::fromLatin1(name)); }
+  QAccessibleInterface* of(const char* name) const { return accessible(child(name)); }
+  void press(const char* name) {
+    QAccessibleActionInterface* actions = of(name)->actionInterface();
+    ASSERT_NE(actions, nullptr) << name;
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction())) << name;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+  }
+};
+
+TEST_F(Accessibility, RolesAndNames) {
+  struct Expected {
+    const char* control;
+    QAccessible::Role role;
+    const char* name;
+  };
+  const Expected expected[] = {
+      {"Menu1", QAccessible::PageTab, "Caption 1"},   {"Menu7", QAccessible::PageTab, "Caption 37"},
+      {"ppunkt1", QAccessible::PageTab, "Caption 2"}, {"ppunkt4", QAccessible::PageTab, "Caption 5"},
+      {"bsSkinStringGrid1", QAccessible::List, "Список"},
+      {"Label1", QAccessible::ListItem, "Item 001"},  {"Label25", QAccessible::ListItem, "Item 025"},
+      {"Image4", QAccessible::Button, "Свернуть"},    {"Image5", QAccessible::Button, "Закрыть"},
+      {"ImageLink", QAccessible::Button, "Сайт издателя"},
+      {"ImageShot", QAccessible::Graphic, "Снимок экрана: Item 001"},
+      {"LabelPodScreenwotom", QAccessible::StaticText, "Нет скриншота"},
+      {"LabelAbout", QAccessible::StaticText, "About 001"},
+  };
+  for (const Expected& e : expected) {
+    QAccessibleInterface* a = of(e.control);
+    ASSERT_NE(a, nullptr) << e.control;
+    EXPECT_EQ(a->role(), e.role) << e.control;
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(e.name)) << e.control;
+  }
+  EXPECT_TRUE(of("Menu3")->text(QAccessible::Description).contains("Alt+3"));
+  EXPECT_TRUE(of("ppunkt2")->text(QAccessible::Description).contains("Ctrl+Tab"));
+  EXPECT_EQ(of("LabelAbout")->text(QAccessible::Description), "About 001");  // the hint
+  // A line keeps its whole title, however wide the line is cut on the screen.
+  EXPECT_EQ(of("Label1")->rect().topLeft(), child("Label1")->mapToGlobal(QPoint(0, 0)));
+}
+
+TEST_F(Accessibility, TheListHoldsItsLinesAndTheTreeStaysATree) {
+  QAccessibleInterface* list = of("bsSkinStringGrid1");
+  ASSERT_EQ(list->childCount(), 25);
+  EXPECT_EQ(list->child(1)->object(), child("Label2"));
+  EXPECT_EQ(list->indexOfChild(of("Label2")), 1);
+  EXPECT_EQ(of("Label2")->parent()->object(), child("bsSkinStringGrid1"));
+  // The panel lists its other controls, but not the lines: they are the list's.
+  QAccessibleInterface* panel = of("Panel1");
+  bool listFound = false;
+  for (int i = 0; i < panel->childCount(); ++i) {
+    QObject* object = panel->child(i)->object();
+    EXPECT_NE(object, child("Label2"));
+    listFound |= object == child("bsSkinStringGrid1");
+    EXPECT_EQ(panel->indexOfChild(panel->child(i)), i);
+  }
+  EXPECT_TRUE(listFound);
+  // The list stands where its lines stand, though its focus holder takes no room.
+  EXPECT_TRUE(list->rect().contains(of("Label25")->rect()));
+}
+
+TEST_F(Accessibility, StatesFollowTheChoices) {
+  auto state = [&](const char* name) { return of(name)->state(); };
+  EXPECT_TRUE(state("bsSkinStringGrid1").focused);
+  EXPECT_TRUE(state("Label1").selected);
+  EXPECT_TRUE(state("Label1").focused);
+  EXPECT_FALSE(state("Label2").selected);
+  EXPECT_EQ(of("bsSkinStringGrid1")->focusChild()->object(), child("Label1"));
+  EXPECT_TRUE(state("Menu1").selected);
+  EXPECT_TRUE(state("ppunkt1").selected);
+
+  key(Qt::Key_Down);
+  EXPECT_TRUE(state("Label2").focused);
+  EXPECT_FALSE(state("Label1").selected);
+  key(Qt::Key_Down, Qt::ControlModifier);
+  key(Qt::Key_Down, Qt::ControlModifier);  // the chosen row scrolled out of view: nothing marked
+  EXPECT_EQ(of("bsSkinStringGrid1")->focusChild(), nullptr);
+
+  press("Menu3");  // section 3 enters on tab 2; its tab 4 has no caption and no width
+  EXPECT_TRUE(state("Menu3").selected);
+  EXPECT_FALSE(state("Menu1").selected);
+  EXPECT_TRUE(state("ppunkt2").selected);
+  EXPECT_TRUE(state("ppunkt4").invisible);
+  EXPECT_TRUE(state("Label4").invisible);  // category 8 has three items: line 4 shows nothing
+  EXPECT_FALSE(state("Label3").invisible);
+}
+
+TEST_F(Accessibility, PressRunsWhatAClickRuns) {
+  press("Menu3");
+  EXPECT_EQ(form().CurrentSection, 3);
+  EXPECT_EQ(form().CurrentCategory, 8);
+  press("ppunkt3");
+  EXPECT_EQ(form().CurrentCategory, 9);
+  EXPECT_EQ(form().findChild<QWidget*>("Shape1")->width(), 604);
+  press("ppunkt1");  // the pictures folder
+  EXPECT_EQ(qt_fixture::recorded().discPaths, std::vector<std::string>{".\\Data\\Pictures\\"});
+  press("ImageLink");
+  EXPECT_EQ(qt_fixture::recorded().addresses.size(), 1);
+  EXPECT_EQ(of("Label2")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), false);
+}
+
+// Every choice tells the screen reader which line is chosen.
+TEST_F(Accessibility, EachChoiceRaisesAFocusEvent) {
+  static std::vector<std::pair<QAccessible::Event, QObject*>>* events = nullptr;
+  std::vector<std::pair<QAccessible::Event, QObject*>> seen;
+  events = &seen;
+  // Qt hands events on only while a screen reader listens; offscreen nobody tells it one does.
+  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+  ASSERT_NE(platform, nullptr);
+  const bool wasActive = platform->isActive();
+  platform->setActive(true);
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus || event->type() == QAccessible::Selection) {
+      events->emplace_back(event->type(), event->object());
+    }
+  });
+  auto focusedLines = [&] {
+    std::vector<QString> names;
+    for (const auto& [type, object] : seen) {
+      if (type == QAccessible::Focus && object) names.push_back(accessible(qobject_cast<QWidget*>(object))->text(QAccessible::Name));
+    }
+    seen.clear();
+    return names;
+  };
+  key(Qt::Key_Down);
+  const std::vector<QString> afterDown = focusedLines();
+  key(Qt::Key_PageDown);
+  const std::vector<QString> afterPageDown = focusedLines();
+  QTest::mouseClick(line(3), Qt::LeftButton, {}, QPoint(3, 3));
+  const std::vector<QString> afterClick = focusedLines();
+  QAccessible::installUpdateHandler(previous);
+  platform->setActive(wasActive);
+
+  ASSERT_FALSE(afterDown.empty());
+  for (const QString& name : afterDown) EXPECT_EQ(name, "Item 002");
+  ASSERT_FALSE(afterPageDown.empty());
+  for (const QString& name : afterPageDown) EXPECT_EQ(name, "Item 026");
+  ASSERT_FALSE(afterClick.empty());
+  EXPECT_EQ(afterClick.back(), "Item 008");  // the top row stopped at 5: line 3 shows item 8
+}
+
+TEST_F(Accessibility, TheErrorBoxReadsAsADialogWithItsText) {
+  controls::MessageBoxReporter box;
+  QAccessible::Role role = QAccessible::NoRole;
+  QString texts;
+  QTimer::singleShot(0, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* a = accessible(shown);
+    role = a->role();
+    texts = a->text(QAccessible::Name) + " | " + a->text(QAccessible::Value) + " | " + a->text(QAccessible::Description);
+    for (int i = 0; i < a->childCount(); ++i) texts += " | " + a->child(i)->text(QAccessible::Name);
+    qobject_cast<QMessageBox*>(shown)->accept();
+  });
+  box.report("File not found");
+  EXPECT_TRUE(role == QAccessible::Dialog || role == QAccessible::AlertMessage) << role;
+  EXPECT_TRUE(texts.contains("File not found.")) << texts.toStdString();
+  EXPECT_TRUE(texts.contains(controls::programTitle())) << texts.toStdString();
+}
+
+}  // namespace
