@@ -46,4 +46,16 @@ class AccessibleControl {
 // children that name them as parent.
 QAccessibleInterface* accessibleParentOf(QWidget* child);
 
+// Makes Qt's accessibility describe the widgets of class Widget by an Interface(Widget*); call it
+// from Widget's constructor, it registers once per run.
+template <typename Widget, typename Interface>
+void installAccessibleInterface() {
+  static const bool installed = (QAccessible::installFactory([](const QString& className, QObject* object) {
+    auto* widget = className == QLatin1String(Widget::staticMetaObject.className()) ? qobject_cast<Widget*>(object)
+                                                                                     : nullptr;
+    return widget ? static_cast<QAccessibleInterface*>(new Interface(widget)) : nullptr;
+  }), true);
+  (void)installed;
+}
+
 }  // namespace controls

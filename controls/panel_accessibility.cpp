@@ -33,17 +33,8 @@ class AccessiblePanel : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* makePanelInterface(const QString& className, QObject* object) {
-  if (className != QLatin1String("controls::Panel")) return nullptr;
-  auto* widget = qobject_cast<QWidget*>(object);
-  return widget ? new AccessiblePanel(widget) : nullptr;
-}
-
 }  // namespace
 
-void Panel::registerInterface() {
-  static const bool registered = (QAccessible::installFactory(makePanelInterface), true);
-  (void)registered;
-}
+void Panel::registerInterface() { installAccessibleInterface<Panel, AccessiblePanel>(); }
 
 }  // namespace controls

@@ -43,17 +43,8 @@ class AccessibleList : public QAccessibleWidget {
   GridWidget* grid_;
 };
 
-QAccessibleInterface* makeListInterface(const QString& className, QObject* object) {
-  if (className != QLatin1String("item_list::GridWidget")) return nullptr;
-  auto* grid = qobject_cast<GridWidget*>(object);
-  return grid ? new AccessibleList(grid) : nullptr;
-}
-
 }  // namespace
 
-void GridWidget::registerInterface() {
-  static const bool registered = (QAccessible::installFactory(makeListInterface), true);
-  (void)registered;
-}
+void GridWidget::registerInterface() { controls::installAccessibleInterface<GridWidget, AccessibleList>(); }
 
 }  // namespace item_list
