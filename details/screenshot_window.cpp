@@ -18,6 +18,8 @@ TForm2::TForm2(TForm1& main) : QDialog(nullptr), main_(main) {
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setGeometry(0, 0, 168, 165);
   image1_->setAutoSize(true);
+  // A screen reader names the picture as it names the thumbnail it enlarges.
+  image1_->setAccessibleName(main.controls().ImageShot->accessibleName());
 }
 
 void TForm2::changeEvent(QEvent* event) {

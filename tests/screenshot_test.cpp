@@ -1,4 +1,5 @@
 // The full-size screenshot: the cursor over the thumbnail and the modal viewer.
+#include <QAccessible>
 #include <QApplication>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ struct Viewer {
   QSize size;
   QWidget* instance = nullptr;
   bool mainBlocked = false;
+  QAccessible::Role role = QAccessible::NoRole;  // as a screen reader reads the viewer
+  QString accessibleName, pictureName;
 };
 
 class Screenshot : public LivingWindow {
@@ -30,6 +33,10 @@ class Screenshot : public LivingWindow {
       if (!viewer || !viewer->isVisible()) return;
       if (!viewer->isActiveWindow()) return;  // not yet activated: the picture is not loaded yet
       seen = {true, viewer->windowTitle(), viewer->pos(), viewer->size(), viewer, false};
+      QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(viewer);
+      seen.role = dialog->role();
+      seen.accessibleName = dialog->text(QAccessible::Name);
+      seen.pictureName = QAccessible::queryAccessibleInterface(viewer->findChild<QWidget*>("Image1"))->text(QAccessible::Name);
       const int before = form().SelectedLine;
       // Through the window system, as a person's click comes: the main window takes no input.
       QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, line(3)->mapTo(&form(), QPoint(3, 3)));
@@ -87,6 +94,9 @@ TEST_F(Screenshot, EachClickOpensANewModalViewerThatReadsTheFileAnew) {
   const Viewer first = clickThumbnail();
   ASSERT_TRUE(first.opened);
   EXPECT_EQ(first.title, "Screenshot");
+  EXPECT_EQ(first.role, QAccessible::Dialog);
+  EXPECT_EQ(first.accessibleName, "Screenshot");
+  EXPECT_EQ(first.pictureName, QString::fromUtf8("Снимок экрана: Item 001"));
   EXPECT_EQ(first.at, QPoint(0, 0));
   EXPECT_EQ(first.size, QSize(320, 240));
   EXPECT_TRUE(first.mainBlocked);
