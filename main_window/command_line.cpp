@@ -38,13 +38,13 @@ CommandLine readCommandLine(const QStringList& arguments) {
 
   const QStringList positional = parser.positionalArguments();
   if (positional.size() > 1) return refuse(QStringLiteral("one disc folder at most, given %1").arg(positional.size()));
-  if (positional.isEmpty()) return {parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run};
+  if (positional.isEmpty()) return {parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run, {}, {}, 0};
 
   const QString disc = positional.front();
   const QFileInfo info(disc);
   if (!info.exists()) return refuse(QStringLiteral("%1: no such folder").arg(disc));
   if (!info.isDir()) return refuse(QStringLiteral("%1: not a folder").arg(disc));
-  return {CommandLine::Action::Run, disc};
+  return {CommandLine::Action::Run, disc, {}, 0};
 }
 
 }  // namespace main_window

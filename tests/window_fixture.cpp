@@ -12,7 +12,7 @@ std::string catalogueLines(const std::map<int, int>& itemsPerCategory) {
   std::string text;
   for (const auto& [category, count] : itemsPerCategory) {
     for (int i = 1; i <= count; ++i) {
-      char number[8];
+      char number[12];
       std::snprintf(number, sizeof number, "%03d", i);
       text += std::string(1, catalog::codeOfCategory(category)) + "@Item " + number + "@F" + number + "@About " +
               number + "\r\n";
