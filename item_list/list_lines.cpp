@@ -110,8 +110,8 @@ void TForm1::completeChoice() {
 
 // A screen reader speaks the chosen line: focused while the list has the focus, else selected.
 void TForm1::announceChoice() {
-  const int line = grid_.Row() - grid_.TopRow() + 1;
-  if (line < 1 || line > kLines) return;  // scrolled out of view: nothing is chosen anew
+  const int line = lineOfRow();
+  if (!line) return;  // scrolled out of view: nothing is chosen anew
   QAccessibleEvent event(c_.lines[line - 1],
                          c_.bsSkinStringGrid1->hasFocus() ? QAccessible::Focus : QAccessible::Selection);
   QAccessible::updateAccessibility(&event);
@@ -168,15 +168,19 @@ void TForm1::LabelDblClick(int line) {
   if (lineHasRow(line)) OpenItem();
 }
 
-void TForm1::bsSkinStringGrid1Click() {
+// The line that shows the current row, or 0 while the row is scrolled out of view.
+int TForm1::lineOfRow() const {
   const int line = grid_.Row() - grid_.TopRow() + 1;
-  if (line >= 1 && line <= kLines) ChooseLine(line);
+  return line >= 1 && line <= kLines ? line : 0;
+}
+
+void TForm1::bsSkinStringGrid1Click() {
+  if (const int line = lineOfRow()) ChooseLine(line);
 }
 
 void TForm1::bsSkinStringGrid1TopLeftChanged() {
   RefreshLines();
-  const int line = grid_.Row() - grid_.TopRow() + 1;
-  if (line >= 1 && line <= kLines) {
+  if (const int line = lineOfRow()) {
     ChooseLine(line);
   } else {
     ResetLineMarks();
@@ -185,8 +189,7 @@ void TForm1::bsSkinStringGrid1TopLeftChanged() {
 
 void TForm1::bsSkinStringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    const int line = grid_.Row() - grid_.TopRow() + 1;
-    if (line >= 1 && line <= kLines) LabelDblClick(line);
+    if (const int line = lineOfRow()) LabelDblClick(line);
     return;
   }
   grid_.Key(gridKey(key), modifiers & Qt::ControlModifier);

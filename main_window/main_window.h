@@ -119,6 +119,7 @@ class TForm1 : public QWidget {
   void announceChoice();
   void bsSkinStringGrid1TypeAhead(const QString& text);
   bool lineHasRow(int line) const;
+  int lineOfRow() const;
 
   void connectHandlers();
   void connectList();
