@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "catalog/folder_disc.h"
 #include "controls/error_box.h"
 #include "main_window/main_window.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   controls::Application app(argc, argv);
-  main_window::TForm1 form{catalog::DiscRoot(argv[1])};
+  main_window::TForm1 form{std::make_shared<catalog::FolderDisc>(argv[1])};
   form.show();
   if (!QTest::qWaitForWindowActive(&form)) return 1;
   QCoreApplication::processEvents();

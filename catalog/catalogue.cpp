@@ -1,10 +1,12 @@
 #include "catalog/catalogue.h"
 
+#include "catalog/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/file_bytes.h"
 #include "catalog/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace catalog {
 namespace {
@@ -13,37 +15,49 @@ constexpr std::string_view kRecordDatabases[] = {
     ".\\DB\\dbsoft.mob", ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob",
     ".\\DB\\dbMIDI.mob", ".\\DB\\dbArticles.mob",
 };
+constexpr std::string_view kDbFolder = ".\\DB";
 constexpr std::string_view kMenuFile = ".\\DB\\Menu.mob";
 constexpr std::string_view kAboutManualFile = ".\\DB\\AboutManual.mob";
 constexpr std::string_view kAboutMidiFile = ".\\DB\\AboutMIDI.mob";
 
 }  // namespace
 
-LineList Catalogue::readLines(const DiscRoot& disc, std::string_view path) {
-  files_.push_back(readDiscFile(disc, path));
+LineList Catalogue::readLines(const Disc& disc, std::string_view path, std::vector<std::string>& failures) {
+  try {
+    files_.push_back(readDiscFile(disc, path));
+  } catch (const CatalogueError& e) {
+    failures.emplace_back(e.what());
+    return {};
+  }
   FileBytes& bytes = files_.back();
   return splitLinesInPlace(bytes.data(), bytes.size());
 }
 
-void Catalogue::LoadCatalogue(const DiscRoot& disc, const std::string& collationLocale) {
+std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::string& collationLocale) {
+  const DiscPath db = disc.resolve(kDbFolder);
+  // A DB behind a link off the disc is as missing as its files would be.
+  if (db.state == DiscPath::State::Outside) throw CatalogueError(messageForErrno(ENOENT));
+  if (!db.exists() || !db.folder) throw CatalogueError(messageForErrno(ENOTDIR));
+  std::vector<std::string> failures;
+
   // 1. Merge the five databases into one run of lines.
   LineList lineBuffer;
   for (const std::string_view path : kRecordDatabases) {
-    const LineList lines = readLines(disc, path);
+    const LineList lines = readLines(disc, path, failures);
     lineBuffer.insert(lineBuffer.end(), lines.begin(), lines.end());
     lineCount_ += lines.size();
   }
 
   // 2. The menu: line n captions MenuText(n).
-  const LineList menu = readLines(disc, kMenuFile);
+  const LineList menu = readLines(disc, kMenuFile, failures);
   menuText_.assign(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(menu.size(), kMenuLines)));
 
   // 3. The about texts: each keeps the last line of its file.
   auto lastLine = [](const LineList& lines) {
     return lines.empty() ? std::string_view{} : lines.back();
   };
-  aboutManualText_ = lastLine(readLines(disc, kAboutManualFile));
-  aboutMidiText_ = lastLine(readLines(disc, kAboutMidiFile));
+  aboutManualText_ = lastLine(readLines(disc, kAboutManualFile, failures));
+  aboutMidiText_ = lastLine(readLines(disc, kAboutMidiFile, failures));
 
   // 4. Sort, letter case ignored, keeping the first of lines that compare equal.
   const std::vector<size_t> sorted = CaseInsensitiveOrder(collationLocale).sortDistinct(lineBuffer);
@@ -59,6 +73,7 @@ void Catalogue::LoadCatalogue(const DiscRoot& disc, const std::string& collation
       items_[category - 1].push_back({record.title(), record.folder(), record.description()});
     }
   }
+  return failures;
 }
 
 const Catalogue::Item* Catalogue::item(int category, int item) const {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/disc_path.h"
+#include "catalog/disc.h"
 #include "catalog/file_bytes.h"
 #include "catalog/line_reader.h"
 #include "catalog/record.h"
@@ -22,9 +22,10 @@ class Catalogue {
  public:
   // Reads the databases, the menu file and the about files in that order, then sorts the
   // database lines, drops the repeated ones and deals them into the categories. A file that
-  // cannot be read throws CatalogueError and ends the loading there: whatever was read before it
-  // stays, and no category is filled.
-  void LoadCatalogue(const DiscRoot& disc, const std::string& collationLocale);
+  // cannot be read is taken as empty and the loading goes on: the messages of such files come
+  // back in the order of the files, so that a scratched disc still shows all that could be read.
+  // A disc with no DB folder at all is no disc: CatalogueError, and nothing is filled.
+  std::vector<std::string> LoadCatalogue(const Disc& disc, const std::string& collationLocale);
 
   // Read access. Categories are 1..19, items 1..ItemCount, menu lines 1..100; anything outside
   // gives 0 or the empty string.
@@ -47,7 +48,7 @@ class Catalogue {
   };
 
   const Item* item(int category, int item) const;
-  LineList readLines(const DiscRoot& disc, std::string_view path);
+  LineList readLines(const Disc& disc, std::string_view path, std::vector<std::string>& failures);
 
   // The file contents; every text of the tables is a view into them.
   std::vector<FileBytes> files_;

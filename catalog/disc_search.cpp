@@ -1,11 +1,11 @@
 #include "catalog/disc_search.h"
 
-#include "catalog/disc_path.h"
+#include "catalog/folder_disc.h"
 
 namespace catalog {
 
 bool holdsCatalogue(const std::filesystem::path& root) {
-  return DiscRoot(root).resolve(".\\DB\\Menu.mob").isFile();
+  return FolderDisc(root).resolve(".\\DB\\Menu.mob").isFile();
 }
 
 std::vector<size_t> rootsWithCatalogue(const std::vector<std::filesystem::path>& roots) {

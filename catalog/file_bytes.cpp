@@ -3,10 +3,6 @@
 #include "catalog/catalogue_error.h"
 #include "catalog/large_pages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -15,29 +11,7 @@
 namespace catalog {
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
-
-ssize_t readSome(int fd, char* into, size_t size) {
-  for (;;) {
-    const ssize_t n = ::read(fd, into, size);
-    if (n >= 0) return n;
-    if (errno != EINTR) fail(errno);
-  }
-}
 
 }  // namespace
 
@@ -68,7 +42,7 @@ void FileBytes::grow(size_t capacity) {
   *this = std::move(bigger);
 }
 
-FileBytes readDiscFile(const DiscRoot& disc, std::string_view windowsPath) {
+FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath) {
   const DiscPath path = disc.resolve(windowsPath);
   switch (path.state) {
     case DiscPath::State::Exists: break;
@@ -77,32 +51,30 @@ FileBytes readDiscFile(const DiscRoot& disc, std::string_view windowsPath) {
     case DiscPath::State::NoAccess: fail(EACCES);
     case DiscPath::State::Outside: fail(ENOENT);
   }
+  // Windows refuses to open a folder as a file with "access denied".
+  if (path.folder) fail(EISDIR);
+  return readWhole(*disc.open(path));
+}
 
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
-  const FileDescriptor file(::open(path.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.get() < 0) fail(errno);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) fail(errno);
-  if (S_ISDIR(info.st_mode)) fail(EISDIR);
-  // A device or a pipe could feed us forever; a disc holds only folders and regular files.
-  if (!S_ISREG(info.st_mode)) fail(EACCES);
-
-  // The size is a hint only: the file may grow or shrink while it is read.
-  FileBytes bytes(static_cast<size_t>(info.st_size));
+FileBytes readWhole(DiscFile& file, uint64_t limit) {
+  if (file.sizeHint() > limit) fail(EFBIG);
+  // The size is a hint only: a file of a folder disc may grow or shrink while it is read.
+  FileBytes bytes(static_cast<size_t>(file.sizeHint()));
   size_t used = 0;
   for (;;) {
     if (used == bytes.capacity()) {
       char probe[4096];
-      const ssize_t n = readSome(file.get(), probe, sizeof probe);
+      const size_t n = file.read(probe, sizeof probe);
       if (n == 0) break;
+      if (used + n > limit) fail(EFBIG);
       bytes.grow(bytes.capacity() * 2 + sizeof probe);
-      std::memcpy(bytes.data() + used, probe, static_cast<size_t>(n));
-      used += static_cast<size_t>(n);
+      std::memcpy(bytes.data() + used, probe, n);
+      used += n;
       continue;
     }
-    const ssize_t n = readSome(file.get(), bytes.data() + used, bytes.capacity() - used);
+    const size_t n = file.read(bytes.data() + used, bytes.capacity() - used);
     if (n == 0) break;
-    used += static_cast<size_t>(n);
+    used += n;
   }
   bytes.setSize(used);
   return bytes;

@@ -2,9 +2,11 @@
 // Reads a whole file of the disc into memory, or throws CatalogueError with the message for
 // what went wrong (a missing file, a missing folder on the way, no access, a read error).
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
-#include "catalog/disc_path.h"
+#include "catalog/disc.h"
 
 namespace catalog {
 
@@ -20,6 +22,7 @@ class FileBytes {
   FileBytes& operator=(const FileBytes&) = delete;
 
   char* data() { return data_; }
+  const char* data() const { return data_; }
   size_t size() const { return size_; }
   size_t capacity() const { return capacity_; }
   void grow(size_t capacity);
@@ -31,6 +34,9 @@ class FileBytes {
   size_t capacity_ = 0;
 };
 
-FileBytes readDiscFile(const DiscRoot& disc, std::string_view windowsPath);
+FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath);
+
+// The rest of an open file; a file past `limit` bytes is refused with "I/O error 27" (too large).
+FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max());
 
 }  // namespace catalog

@@ -2,6 +2,8 @@
 
 #include <turbojpeg.h>
 
+#include "catalog/catalogue_error.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -68,7 +70,7 @@ QImage largeImage(QSize size) {
 
 }  // namespace
 
-JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
+PictureBytes JpegPicture::readFile(const std::filesystem::path& path) {
   // The name as the person reads it; the path's own bytes to open the file, whatever they are.
   const QString name = QString::fromStdString(path.string());
   std::ifstream in(path, std::ios::binary);
@@ -80,7 +82,29 @@ JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
   if (length > kMaxFileBytes) fail(name, QStringLiteral("the file is too large to be a picture"));
   PictureBytes bytes(static_cast<size_t>(length));
   if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length)) fail(name, QStringLiteral("the file cannot be read"));
-  return fromBytes(std::move(bytes), name);
+  return bytes;
+}
+
+PictureBytes JpegPicture::readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name) {
+  try {
+    const std::unique_ptr<catalog::DiscFile> file = disc.open(path);
+    if (file->sizeHint() > static_cast<uint64_t>(kMaxFileBytes)) fail(name, QStringLiteral("the file is too large to be a picture"));
+    PictureBytes bytes(static_cast<size_t>(file->sizeHint()));
+    size_t used = 0;
+    while (used < bytes.size()) {
+      const size_t n = file->read(reinterpret_cast<char*>(bytes.data()) + used, bytes.size() - used);
+      if (n == 0) break;
+      used += n;
+    }
+    bytes.resize(used);  // a file that shrank while it was read
+    return bytes;
+  } catch (const catalog::CatalogueError& e) {
+    fail(name, QString::fromUtf8(e.what()));
+  }
+}
+
+JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
+  return fromBytes(readFile(path), QString::fromStdString(path.string()));
 }
 
 JpegPicture JpegPicture::fromBytes(PictureBytes bytes, const QString& name) {

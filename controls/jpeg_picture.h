@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/disc.h"
 #include "catalog/large_pages.h"
 
 namespace controls {
@@ -38,6 +39,9 @@ class JpegPicture {
 
   // Reads and checks the header of `path`; throws PictureError.
   static JpegPicture fromFile(const std::filesystem::path& path);
+  // A file's bytes, refused past kMaxFileBytes; throw PictureError.
+  static PictureBytes readFile(const std::filesystem::path& path);
+  static PictureBytes readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name);
   static JpegPicture fromBytes(PictureBytes bytes, const QString& name);
 
   QSize size() const { return size_; }

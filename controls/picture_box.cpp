@@ -1,6 +1,6 @@
 #include "controls/picture_box.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,12 +10,13 @@
 namespace controls {
 namespace {
 
-QString extensionOf(const std::filesystem::path& path) {
-  return QString::fromStdString(path.extension().string()).toLower().remove(0, 1);
+QString extensionOf(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 || name.indexOf(QLatin1Char('/'), dot) >= 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-bool isJpegName(const std::filesystem::path& path) {
-  const QString suffix = extensionOf(path);
+bool isJpegName(const QString& name) {
+  const QString suffix = extensionOf(name);
   return suffix == "jpg" || suffix == "jpeg" || suffix == "jpe" || suffix == "jfif";
 }
 
@@ -27,27 +28,47 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), AccessibleControl(QAc
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureBox::loadFromFile(const std::filesystem::path& path) {
-  std::optional<JpegPicture> jpeg;
-  QImage image;
-  if (isJpegName(path)) {
-    jpeg.emplace(JpegPicture::fromFile(path));
+PictureBox::Loaded PictureBox::loadPicture(PictureBytes bytes, const QString& name, QSize box, PictureModes modes,
+                                           bool autoSize) {
+  Loaded out;
+  if (isJpegName(name)) {
+    out.jpeg.emplace(JpegPicture::fromBytes(std::move(bytes), name));
   } else {
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path.string())), extensionOf(path).toLatin1());
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, extensionOf(name).toLatin1());
     reader.setAllocationLimit(static_cast<int>(JpegPicture::kMaxPixels * 4 / (1 << 20)));
-    image = reader.read();
-    if (image.isNull()) {
-      throw PictureError(QStringLiteral("%1: %2").arg(reader.errorString(), QString::fromStdString(path.string())).toStdString());
-    }
+    out.image = reader.read();
+    if (out.image.isNull()) throw PictureError(QStringLiteral("%1: %2").arg(reader.errorString(), name).toStdString());
   }
   // Decode now, so that a broken file is reported here and the box keeps its previous picture.
-  const QSize size = jpeg ? jpeg->size() : image.size();
-  const QRect target = pictureRect(autoSize_ ? size : this->size(), size, modes_);
-  QImage scaled = target.isEmpty() ? QImage() : render(jpeg, image, target.size());
+  const QSize size = out.jpeg ? out.jpeg->size() : out.image.size();
+  const QRect target = pictureRect(autoSize ? size : box, size, modes);
+  if (!target.isEmpty()) out.scaled = render(out.jpeg, out.image, target.size());
+  return out;
+}
 
-  jpeg_ = std::move(jpeg);
-  image_ = std::move(image);
-  scaled_ = std::move(scaled);
+PictureBox::Loaded PictureBox::loadPicture(const catalog::Disc& disc, const catalog::DiscPath& path, QSize box,
+                                           PictureModes modes, bool autoSize) {
+  const QString name = QString::fromStdString(path.found);
+  return loadPicture(JpegPicture::readBytes(disc, path, name), name, box, modes, autoSize);
+}
+
+void PictureBox::load(const catalog::Disc& disc, const catalog::DiscPath& path) {
+  showLoaded(loadPicture(disc, path, size(), modes_, autoSize_));
+}
+
+void PictureBox::loadFromFile(const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.string());
+  showLoaded(loadPicture(JpegPicture::readFile(path), name, size(), modes_, autoSize_));
+}
+
+void PictureBox::showLoaded(Loaded picture) {
+  jpeg_ = std::move(picture.jpeg);
+  image_ = std::move(picture.image);
+  scaled_ = std::move(picture.scaled);
+  dense_ = QImage();
+  denseSource_ = nullptr;
   fitToPicture();
   update();
 }

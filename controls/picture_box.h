@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalog/disc.h"
 #include "controls/accessible_control.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_fit.h"
@@ -21,8 +22,22 @@ class PictureBox : public QWidget, public AccessibleControl {
  public:
   explicit PictureBox(QWidget* parent);
 
-  // Loads the picture from `path`; throws PictureError and then keeps the previous picture.
+  // A picture read and decoded for a box of a given size and modes. Made on any thread.
+  struct Loaded {
+    std::optional<JpegPicture> jpeg;  // kept to decode again at another scale
+    QImage image;                     // a picture of another kind
+    QImage scaled;                    // as drawn in the box
+  };
+  // The kind is chosen by the name's extension. Throw PictureError.
+  static Loaded loadPicture(PictureBytes bytes, const QString& name, QSize box, PictureModes modes, bool autoSize);
+  static Loaded loadPicture(const catalog::Disc& disc, const catalog::DiscPath& path, QSize box, PictureModes modes,
+                            bool autoSize);
+
+  // Loads the picture; throws PictureError and then keeps the previous picture.
+  void load(const catalog::Disc& disc, const catalog::DiscPath& path);
   void loadFromFile(const std::filesystem::path& path);
+  void showLoaded(Loaded picture);
+  bool autoSize() const { return autoSize_; }
   void setImage(const QImage& image);
   // Where a picture set with setImage comes from at more device pixels (its device pixel ratio
   // set): drawn instead of it, at its own size, on screens denser than the window's pixels.

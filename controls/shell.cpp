@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "catalog/folder_disc.h"
+
 namespace controls {
 namespace {
 
@@ -13,10 +15,10 @@ std::unique_ptr<Shell>& currentShell() {
 
 }  // namespace
 
-DesktopShell::DesktopShell(catalog::DiscRoot disc) : disc_(std::move(disc)) {}
+DesktopShell::DesktopShell(std::shared_ptr<const catalog::Disc> disc) : disc_(std::move(disc)) {}
 
 void DesktopShell::openDiscPath(std::string_view windowsPath) {
-  const catalog::DiscPath path = disc_.resolve(windowsPath);
+  const catalog::DiscPath path = disc_->resolve(windowsPath);
   if (path.state == catalog::DiscPath::State::Outside) return;
   const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
   QDesktopServices::openUrl(QUrl::fromLocalFile(local));
@@ -32,7 +34,7 @@ void setShell(std::unique_ptr<Shell> shell) { currentShell() = std::move(shell);
 
 Shell& shell() {
   auto& instance = currentShell();
-  if (!instance) instance = std::make_unique<DesktopShell>(catalog::DiscRoot(std::filesystem::current_path()));
+  if (!instance) instance = std::make_unique<DesktopShell>(std::make_shared<catalog::FolderDisc>(std::filesystem::current_path()));
   return *instance;
 }
 

@@ -2,7 +2,7 @@
 // The desktop's "open" action, for a disc path (".\Data\Soft\Prog") or a web address. Results
 // are never examined: what the desktop does with the request, messages included, is its own.
 //
-// Disc paths are mapped and confined by catalog::DiscRoot: a path that would leave the disc is
+// Disc paths are mapped and confined by the disc: a path that would leave the disc is
 // never handed on; one that does not exist is handed on as mapped, so that the desktop says so.
 // Web addresses are handed on only when they are http or https. Nothing goes through a command
 // shell. Tests install a recorder instead.
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "catalog/disc_path.h"
+#include "catalog/disc.h"
 
 namespace controls {
 
@@ -24,12 +24,12 @@ class Shell {
 
 class DesktopShell : public Shell {
  public:
-  explicit DesktopShell(catalog::DiscRoot disc);
+  explicit DesktopShell(std::shared_ptr<const catalog::Disc> disc);
   void openDiscPath(std::string_view windowsPath) override;
   void openAddress(const QString& address) override;
 
  private:
-  catalog::DiscRoot disc_;
+  std::shared_ptr<const catalog::Disc> disc_;
 };
 
 void setShell(std::unique_ptr<Shell> shell);

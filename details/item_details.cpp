@@ -23,11 +23,11 @@ void TForm1::ShowItemDetails() {
   // An unchanged path touches no file: the pane still shows what the last loading left there.
   if (path != LastThumbnailPath) {
     LastThumbnailPath = path;
-    const catalog::DiscPath thumbnail = disc_.resolve(path);
+    const catalog::DiscPath thumbnail = disc_->resolve(path);
     bool shown = false;
     if (thumbnail.isFile()) {
       try {
-        c_.ImageShot->loadFromFile(thumbnail.host);
+        c_.ImageShot->load(*disc_, thumbnail);
         shown = true;
       } catch (const controls::PictureError& e) {
         // A broken thumbnail is reported once the choice is complete, and the item goes on as

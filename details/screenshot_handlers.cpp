@@ -14,7 +14,7 @@ void TForm1::buildScreenshotFile() {
 
 void TForm1::ImageShotMouseMove() {
   buildScreenshotFile();
-  if (disc_.fileExists(ScreenshotFile)) {
+  if (disc_->fileExists(ScreenshotFile)) {
     c_.ImageShot->setCursor(Qt::PointingHandCursor);
   } else {
     c_.ImageShot->unsetCursor();
@@ -23,7 +23,7 @@ void TForm1::ImageShotMouseMove() {
 
 void TForm1::ImageShotClick() {
   buildScreenshotFile();
-  if (!disc_.fileExists(ScreenshotFile)) return;
+  if (!disc_->fileExists(ScreenshotFile)) return;
   Form2 = new TForm2(*this);
   Form2->exec();
 }

@@ -33,7 +33,7 @@ void TForm2::changeEvent(QEvent* event) {
 // The picture at its own size; the window fits itself around it.
 void TForm2::FormActivate() {
   const catalog::DiscPath path = main_.disc().resolve(main_.ScreenshotFile);
-  image1_->loadFromFile(path.host);
+  image1_->load(main_.disc(), path);
   resize(image1_->size());
 }
 

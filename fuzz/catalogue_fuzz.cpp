@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalog/catalogue.h"
+#include "catalog/folder_disc.h"
 #include "catalog/catalogue_error.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   catalog::Catalogue catalogue;
   try {
-    catalogue.LoadCatalogue(catalog::DiscRoot(disc), "root");
+    catalogue.LoadCatalogue(catalog::FolderDisc(disc), "root");
   } catch (const catalog::CatalogueError&) {
     return 0;
   }

@@ -1,5 +1,6 @@
 // The first activation of the main window: the catalogue is loaded and the window put into its
-// first state. It runs once per run; a catalogue that cannot be read leaves the layout state.
+// first state. It runs once per run; a disc with no catalogue folder leaves the layout state, and
+// a catalogue file that cannot be read is reported and taken as empty.
 #include "catalog/catalogue_error.h"
 #include "catalog/collation.h"
 #include "controls/error_box.h"
@@ -15,8 +16,9 @@
 namespace main_window {
 
 void TForm1::FormActivate() {
+  std::vector<std::string> unreadable;
   try {
-    catalogue_.LoadCatalogue(disc_, catalog::collationLocaleFromEnvironment());
+    unreadable = catalogue_.LoadCatalogue(*disc_, catalog::collationLocaleFromEnvironment());
   } catch (const catalog::CatalogueError& e) {
     controls::reportError(QString::fromUtf8(e.what()));
     return;
@@ -34,6 +36,9 @@ void TForm1::FormActivate() {
   for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));
   PlaceTabs();
   if (!c_.Timer1->isActive()) c_.Timer1->start();
+  // Each file that could not be read, in the order of the files, over the window that shows
+  // everything else.
+  for (const std::string& message : unreadable) controls::reportError(QString::fromStdString(message));
 }
 
 }  // namespace main_window

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "catalog/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/panel.h"
 #include "controls/picture_box.h"
@@ -33,8 +34,9 @@ void enable(QTimer* timer) {
 
 }  // namespace
 
-TForm1::TForm1(catalog::DiscRoot disc, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), disc_(std::move(disc)) {
+TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      disc_(disc ? std::move(disc) : std::make_shared<catalog::FolderDisc>(std::filesystem::current_path())) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(controls::programTitle());
   setFixedSize(kWidth, kHeight);

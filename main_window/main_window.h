@@ -12,7 +12,8 @@
 #include <string>
 
 #include "catalog/catalogue.h"
-#include "catalog/disc_path.h"
+#include "catalog/disc.h"
+#include <memory>
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
@@ -25,14 +26,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // The window works on the disc whose root is `disc`: the current directory for the program.
-  explicit TForm1(catalog::DiscRoot disc = catalog::DiscRoot(std::filesystem::current_path()),
-                  QWidget* parent = nullptr);
+  explicit TForm1(std::shared_ptr<const catalog::Disc> disc = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const WindowControls& controls() const { return c_; }
   const catalog::Catalogue& catalogue() const { return catalogue_; }
   const item_list::RowModel& grid() const { return grid_; }
-  const catalog::DiscRoot& disc() const { return disc_; }
+  const catalog::Disc& disc() const { return *disc_; }
 
   // The state the handlers share.
   int CurrentSection = 1;
@@ -142,7 +142,7 @@ class TForm1 : public QWidget {
   std::string_view chosenFolder() const;
 
   WindowControls c_;
-  catalog::DiscRoot disc_;
+  std::shared_ptr<const catalog::Disc> disc_;
   catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
   int lastTab_ = 1;  // the tab run last (by click, section or key), where Ctrl+Tab steps on from

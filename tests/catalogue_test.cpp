@@ -1,4 +1,5 @@
 #include "catalog/catalogue.h"
+#include "catalog/folder_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,17 +21,15 @@ std::string lines(std::initializer_list<std::string_view> list, const char* end 
 
 class LoadCatalogue : public testing::Test {
  protected:
-  void load(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> load(const std::map<std::string, std::string>& files) {
     disc.writeCatalogue(files);
-    catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+    return catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
   }
+  // The messages of the files that could not be read, joined by "; ".
   std::string loadError(const std::map<std::string, std::string>& files) {
-    try {
-      load(files);
-    } catch (const catalog::CatalogueError& e) {
-      return e.what();
-    }
-    return "(no error)";
+    std::string joined;
+    for (const std::string& message : load(files)) joined += (joined.empty() ? "" : "; ") + message;
+    return joined.empty() ? "(no error)" : joined;
   }
   std::vector<std::string> titles(int category) const {
     std::vector<std::string> out;
@@ -113,7 +112,7 @@ TEST_F(LoadCatalogue, LineEndsDoNotMatter) {
   load({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\r\n")}});
   Catalogue lf;
   other.writeCatalogue({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\n")}});
-  lf.LoadCatalogue(catalog::DiscRoot(other.root()), "root");
+  lf.LoadCatalogue(catalog::FolderDisc(other.root()), "root");
   for (int c : {1, 2}) {
     EXPECT_EQ(catalogue.Title(c, 1), lf.Title(c, 1));
     EXPECT_EQ(catalogue.Description(c, 1), lf.Description(c, 1));
@@ -169,7 +168,7 @@ TEST_F(LoadCatalogue, FileNamesInOtherLetterCase) {
                            "db/menu.MOB", "db/aboutmanual.mob", "db/ABOUTMIDI.MOB"}) {
     disc.write(name, "");
   }
-  catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+  catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
   EXPECT_EQ(catalogue.Title(1, 1), "found");
 }
 
@@ -183,40 +182,52 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFailures : public LoadCatalogue, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(LoadFailures, EndTheLoadingWithTheMessage) {
-  EXPECT_EQ(loadError(GetParam().files), GetParam().message);
-  for (int c = 1; c <= 19; ++c) EXPECT_EQ(catalogue.ItemCount(c), 0) << c;
+// A file that cannot be read is reported and taken as empty; everything else is read.
+TEST_P(LoadFailures, AreReportedAndTheRestIsRead) {
+  std::map<std::string, std::string> files = {{"dbsoft.mob", lines({"1@soft@F@d"})},
+                                              {"dbArticles.mob", lines({"2@article@F@d"})},
+                                              {"Menu.mob", lines({"Java", "Apps"})},
+                                              {"AboutManual.mob", lines({"manual"})},
+                                              {"AboutMIDI.mob", lines({"midi"})}};
+  for (const auto& [name, bytes] : GetParam().files) files[name] = bytes;
+  EXPECT_EQ(loadError(files), GetParam().message);
+  const bool softRead = files["dbsoft.mob"] != "<none>";
+  EXPECT_EQ(titles(1), softRead ? std::vector<std::string>{"soft"} : std::vector<std::string>{});
+  EXPECT_EQ(titles(2), std::vector<std::string>{"article"});
+  EXPECT_EQ(catalogue.MenuText(1), files["Menu.mob"] == "<none>" ? "" : "Java");
+  EXPECT_EQ(catalogue.AboutManualText(), "manual");
+  EXPECT_EQ(catalogue.AboutMidiText(), files["AboutMIDI.mob"] == "<none>" ? "" : "midi");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, LoadFailures,
     testing::Values(FailureCase{"missing_first_database", {{"dbsoft.mob", "<none>"}}, "File not found"},
                     FailureCase{"missing_menu", {{"Menu.mob", "<none>"}}, "File not found"},
-                    FailureCase{"missing_about_midi", {{"AboutMIDI.mob", "<none>"}}, "File not found"}),
+                    FailureCase{"missing_about_midi", {{"AboutMIDI.mob", "<none>"}}, "File not found"},
+                    FailureCase{"two_missing_in_file_order",
+                                {{"AboutMIDI.mob", "<none>"}, {"dbsoft.mob", "<none>"}},
+                                "File not found; File not found"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST_F(LoadCatalogue, MissingAboutMidiLeavesWhatWasReadBeforeIt) {
-  EXPECT_EQ(loadError({{"dbsoft.mob", lines({"1@a@b@c"})},
-                       {"Menu.mob", lines({"Java", "Apps"})},
-                       {"AboutManual.mob", lines({"manual"})},
-                       {"AboutMIDI.mob", "<none>"}}),
-            "File not found");
-  EXPECT_EQ(catalogue.LineCount(), 1u);
-  EXPECT_EQ(catalogue.MenuText(1), "Java");
-  EXPECT_EQ(catalogue.AboutManualText(), "manual");
-  EXPECT_EQ(catalogue.ItemCount(1), 0);
+TEST_F(LoadCatalogue, FailuresComeInTheOrderOfTheFiles) {
+  disc.writeCatalogue({{"dbinstruktion.mob", "<none>"}});
+  disc.makeFolder("DB/dbinstruktion.mob");  // "File access denied", after dbjava's "File not found"
+  std::filesystem::remove(disc.root() / "DB/dbjava.mob");
+  EXPECT_EQ(catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root"),
+            (std::vector<std::string>{"File not found", "File access denied"}));
 }
 
 // The message of loading the disc as it stands, without writing the catalogue files first.
 std::string messageOfLoading(const TempDisc& disc) {
   try {
-    Catalogue().LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+    Catalogue().LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
   } catch (const catalog::CatalogueError& e) {
     return e.what();
   }
   return "(no error)";
 }
 
+// No DB folder at all: no disc, one error and nothing loaded.
 TEST(CatalogueFolders, NoDbFolderOrAFileInItsPlace) {
   TempDisc empty;
   EXPECT_EQ(messageOfLoading(empty), "Invalid filename");
@@ -235,13 +246,9 @@ TEST_F(LoadCatalogue, UnreadableDatabase) {
   disc.writeCatalogue({});
   ::chmod((disc.root() / "DB/dbinstruktion.mob").c_str(), 0);
   const int result = testing_disc::runUnprivileged([&] {
-    try {
-      Catalogue c;
-      c.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
-    } catch (const catalog::CatalogueError& e) {
-      return std::string(e.what()) == "File access denied" ? 0 : 1;
-    }
-    return 2;
+    Catalogue c;
+    const auto failures = c.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
+    return failures == std::vector<std::string>{"File access denied"} ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
 }
@@ -269,7 +276,7 @@ TEST_F(LoadCatalogue, LinksOnTheDiscAreFollowed) {
   disc.write("Store/databases/soft.mob", "1@Inside@F@d\r\n");
   disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
   std::filesystem::create_symlink("../Store/databases/soft.mob", disc.root() / "DB/dbsoft.mob");
-  catalogue.LoadCatalogue(catalog::DiscRoot(disc.root()), "root");
+  catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
   EXPECT_EQ(titles(1), std::vector<std::string>{"Inside"});
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "catalog/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_box.h"
@@ -207,7 +208,7 @@ TEST(DesktopShell, OpensMappedPathsAndWebAddressesOnly) {
   for (const char* scheme : {"file", "http", "https", "ftp", "javascript"}) {
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
   }
-  controls::DesktopShell shell(catalog::DiscRoot(dir.path().toStdString()));
+  controls::DesktopShell shell(std::make_shared<catalog::FolderDisc>(dir.path().toStdString()));
   shell.openDiscPath(".\\data\\SOFT\\prog");
   shell.openDiscPath(".\\Data\\Soft\\Missing");
   shell.openDiscPath("..\\..\\etc");

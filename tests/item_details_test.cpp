@@ -226,15 +226,40 @@ TEST_F(ItemDetails, FirstActivationWithAShortMenuFile) {
   for (const char* name : {"ppunkt2", "ppunkt3", "ppunkt4"}) EXPECT_EQ(label(name)->width(), 0) << name;
 }
 
-TEST_F(ItemDetails, MissingMenuFileLeavesTheLayoutState) {
-  open({{"dbsoft.mob", window_fixture::catalogueLines({{1, 5}})}, {"Menu.mob", "<none>"}});
-  EXPECT_EQ(qt_fixture::recorded().errors, QStringList{"File not found"});
+// Files that cannot be read are reported one by one, in the order of the files, over a window
+// that shows everything else: every title read stays.
+TEST_F(ItemDetails, UnreadableCatalogueFilesAreReportedAndTheRestIsShown) {
+  QStringList seenWithTitles;
+  struct LookingReporter : controls::ErrorReporter {
+    std::function<void(const QString&)> look;
+    void report(const QString& message) override { look(message); }
+  };
+  auto reporter = std::make_unique<LookingReporter>();
+  reporter->look = [&](const QString& message) {
+    qt_fixture::recorded().errors << message;
+    seenWithTitles << message + " over " + line(1)->caption();
+  };
+  controls::setErrorReporter(std::move(reporter));
+  disc.makeFolder("DB/AboutMIDI.mob");  // a folder where the file should be
+  open({{"dbsoft.mob", window_fixture::catalogueLines({{1, 5}})}, {"Menu.mob", "<none>"}, {"AboutMIDI.mob", "<none>"}});
+  qt_fixture::installRecorders();
+  EXPECT_EQ(qt_fixture::recorded().errors, (QStringList{"File not found", "File access denied"}));
+  EXPECT_EQ(seenWithTitles, (QStringList{"File not found over Item 001", "File access denied over Item 001"}));
+  EXPECT_EQ(label("Menu1")->caption(), "");  // the menu file is taken as empty
+  EXPECT_EQ(form().catalogue().ItemCount(1), 5);
+  EXPECT_EQ(markedLine(), 1);
+}
+
+TEST_F(ItemDetails, NoCatalogueFolderLeavesTheLayoutState) {
+  qt_fixture::recorded().clear();
+  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(qt_fixture::recorded().errors, QStringList{"Invalid filename"});
   EXPECT_EQ(label("Menu1")->caption(), "Menu1");
   EXPECT_EQ(label("ppunkt2")->caption(), "ppunkt2");
   for (int n = 1; n <= 25; ++n) EXPECT_EQ(line(n)->caption(), "Label1");
   EXPECT_EQ(form().findChild<QWidget*>("bsSkinStringGrid1")->width(), 6);
-  EXPECT_EQ(form().catalogue().LineCount(), 5u);
-  EXPECT_EQ(form().catalogue().ItemCount(1), 0);
 }
 
 }  // namespace

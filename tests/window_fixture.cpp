@@ -43,7 +43,7 @@ void LivingWindow::open(const std::map<std::string, std::string>& files) {
   qt_fixture::recorded().clear();
   disc.writeCatalogue(files);
   if (!files.count("Menu.mob")) writeMenuAndAbout(disc);
-  form_ = std::make_unique<main_window::TForm1>(catalog::DiscRoot(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
 }

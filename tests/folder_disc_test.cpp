@@ -1,4 +1,4 @@
-#include "catalog/disc_path.h"
+#include "catalog/folder_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ class DiscPaths : public testing::Test {
     disc.write("Data/file", "x");
     disc.makeFolder("Data/MIDI/classical midis/Bach");
   }
-  DiscPath resolve(std::string_view path) const { return catalog::DiscRoot(disc.root()).resolve(path); }
+  DiscPath resolve(std::string_view path) const { return catalog::FolderDisc(disc.root()).resolve(path); }
   std::string relative(const DiscPath& p) const { return p.host.lexically_relative(disc.root()).string(); }
 
   testing_disc::TempDisc disc;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST_F(DiscPaths, FileExistsMeansARegularFile) {
-  const catalog::DiscRoot root(disc.root());
+  const catalog::FolderDisc root(disc.root());
   EXPECT_TRUE(root.fileExists(".\\Data\\Soft\\Prog\\foto.jpg"));
   EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog"));  // a folder
   EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog\\none.jpg"));
@@ -139,8 +139,8 @@ TEST_F(DiscPaths, LinksLeadingOffTheDiscDoNotExist) {
   // A disc root reached through a link of its own is still the disc.
   const fs::path viaLink = elsewhere.root() / "disc";
   fs::create_directory_symlink(disc.root(), viaLink);
-  EXPECT_TRUE(catalog::DiscRoot(viaLink).resolve(".\\Data\\Relative\\Prog\\foto.jpg").isFile());
-  EXPECT_EQ(catalog::DiscRoot(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
+  EXPECT_TRUE(catalog::FolderDisc(viaLink).resolve(".\\Data\\Relative\\Prog\\foto.jpg").isFile());
+  EXPECT_EQ(catalog::FolderDisc(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
 }
 
 }  // namespace

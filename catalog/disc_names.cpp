@@ -1,0 +1,65 @@
+#include "catalog/disc_names.h"
+
+#include "catalog/case_fold.h"
+#include "catalog/cp1251.h"
+
+#include <unicode/ustring.h>
+
+namespace catalog {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::u16string nameAsText(std::string_view name) {
+  std::u16string wide(name.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &length,
+                name.data(), static_cast<int32_t>(name.size()), &status);
+  if (U_FAILURE(status)) return cp1251ToUtf16(name);
+  wide.resize(static_cast<size_t>(length));
+  return wide;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> confinedComponents(std::string_view path) {
+  if (!path.empty() && isSeparator(path.front())) return std::nullopt;  // rooted or UNC
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
+    std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+
+    if (part.find(':') != std::string_view::npos || part.find('\0') != std::string_view::npos)
+      return std::nullopt;  // a drive letter, or a name Windows itself would refuse
+    if (part == "..") {
+      if (out.empty()) return std::nullopt;
+      out.pop_back();
+      continue;
+    }
+    while (!part.empty() && (part.back() == ' ' || part.back() == '.')) part.remove_suffix(1);
+    if (part.empty()) continue;  // "", "." and names of dots and spaces only
+    out.push_back(cp1251ToUtf8(part));
+  }
+  return out;
+}
+
+NameMatch::NameMatch(std::string_view wanted) : wanted_(wanted) {}
+
+bool NameMatch::offer(std::string_view candidate) {
+  if (exact_) return true;
+  if (candidate == wanted_) {
+    best_ = std::string(candidate);
+    exact_ = true;
+    return true;
+  }
+  if (best_ && candidate >= *best_) return false;
+  if (folded_.empty()) folded_ = caseFolded(nameAsText(wanted_));
+  if (caseFolded(nameAsText(candidate)) == folded_) best_ = std::string(candidate);
+  return false;
+}
+
+}  // namespace catalog
