@@ -8,6 +8,18 @@
 namespace controls {
 namespace {
 
+QString nameOf(const QWidget* widget) {
+  if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  return label ? label->text() : QString();
+}
+
+// Where a click could land: shown, with room, and for a tab a caption to click on.
+bool clickable(const QWidget* widget, const AccessibleControl& control) {
+  if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) return false;
+  return control.accessibleRole() != QAccessible::PageTab || !nameOf(widget).isEmpty();
+}
+
 class AccessibleControlInterface : public QAccessibleWidget {
  public:
   AccessibleControlInterface(QWidget* widget, AccessibleControl& control)
@@ -16,9 +28,7 @@ class AccessibleControlInterface : public QAccessibleWidget {
   QAccessible::Role role() const override { return control_.accessibleRole(); }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-      if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
-    }
+    if (t == QAccessible::Name) return nameOf(widget());
     return QAccessibleWidget::text(t);
   }
 
@@ -46,15 +56,25 @@ class AccessibleControlInterface : public QAccessibleWidget {
 
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
-    if (control_.pressAction()) names.prepend(pressAction());
+    if (control_.pressAction() && clickable(widget(), control_)) names.prepend(pressAction());
     return names;
   }
+  // The press runs after the screen reader has its answer: a handler may open a modal window,
+  // and the reader would wait for the call until that window closed. It does what a click
+  // would do then, and nothing where no click could land.
   void doAction(const QString& name) override {
-    if (name == pressAction() && control_.pressAction()) {
-      guarded(control_.pressAction());
+    if (name != pressAction()) {
+      QAccessibleWidget::doAction(name);
       return;
     }
-    QAccessibleWidget::doAction(name);
+    QWidget* target = widget();
+    QMetaObject::invokeMethod(
+        target,
+        [target] {
+          auto* control = dynamic_cast<AccessibleControl*>(target);
+          if (control && control->pressAction() && clickable(target, *control)) guarded(control->pressAction());
+        },
+        Qt::QueuedConnection);
   }
 
  private:

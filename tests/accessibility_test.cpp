@@ -10,6 +10,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 
 #include "controls/error_box.h"
+#include "details/screenshot_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -28,6 +29,7 @@ class Accessibility : public LivingWindow {
     ASSERT_NE(actions, nullptr) << name;
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction())) << name;
     actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   }
 };
 
@@ -120,6 +122,88 @@ TEST_F(Accessibility, PressRunsWhatAClickRuns) {
   EXPECT_EQ(qt_fixture::recorded().addresses.size(), 1);
   EXPECT_EQ(of("Label2")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), false);
 }
+
+struct PressCase {
+  const char* name;
+  const char* control;
+  std::function<void(main_window::TForm1&, const testing_disc::TempDisc&)> prepare;
+  bool offered;  // the press is among the actions, as a click could land there
+  const char* after;  // the window's state once the press has run
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class PressActions : public Accessibility, public testing::WithParamInterface<PressCase> {
+ protected:
+  // Section, category, whether a viewer was opened, the messages and paths shown so far.
+  std::string state() const {
+    const auto& r = qt_fixture::recorded();
+    return "section " + std::to_string(form_->CurrentSection) + ", category " + std::to_string(form_->CurrentCategory) +
+           (form_->Form2 || viewerOpened ? ", viewer" : "") + (r.errors.isEmpty() ? "" : ", error " + r.errors.join("+").toStdString()) +
+           (r.discPaths.empty() ? "" : ", opened " + r.discPaths.front()) + (r.addresses.isEmpty() ? "" : ", web");
+  }
+  bool viewerOpened = false;
+};
+
+// A press does what a click on that spot does, after the call has returned; nothing at all where
+// no click could land.
+TEST_P(PressActions, DoWhatAClickDoesOnceTheCallHasReturned) {
+  disc.write("Data/Java/Data/F001/foto.jpg", window_fixture::jpeg({64, 48}));
+  GetParam().prepare(*form_, disc);
+  QAccessibleActionInterface* actions = of(GetParam().control)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), GetParam().offered);
+
+  // Whatever modal window the press opens is closed again, after a look at what it is.
+  QTimer closer;
+  int modalWindows = 0;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++modalWindows;
+      viewerOpened |= qobject_cast<main_window::TForm2*>(modal) != nullptr;
+      modal->close();
+    }
+  });
+  closer.start(5);
+  const std::string before = state();
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(state(), before) << "the handler ran inside the call";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QTest::qWait(60);
+  EXPECT_EQ(state(), GetParam().after);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accessibility, PressActions,
+    testing::Values(
+        PressCase{"section", "Menu3", [](auto&, auto&) {}, true, "section 3, category 8"},
+        PressCase{"tab", "ppunkt2", [](auto&, auto&) {}, true, "section 1, category 2"},
+        PressCase{"tab_of_width_0", "ppunkt4",
+                  [](main_window::TForm1& w, auto&) { QTest::keyClick(w.windowHandle(), Qt::Key_3, Qt::AltModifier); }, false,
+                  "section 3, category 8"},
+        PressCase{"tab_without_caption", "ppunkt3",
+                  [](main_window::TForm1& w, auto&) { w.findChild<controls::TextLabel*>("ppunkt3")->setCaption(QString()); }, false,
+                  "section 1, category 1"},
+        PressCase{"hidden_thumbnail", "ImageShot", [](auto&, auto&) {}, false, "section 1, category 1"},
+        PressCase{"thumbnail_opens_the_modal_viewer", "ImageShot",
+                  [](main_window::TForm1& w, const testing_disc::TempDisc& disc) {
+                    disc.write("Data/Java/Data/F001/pic1.jpg", window_fixture::jpeg({80, 60}));
+                    QTest::keyClick(w.windowHandle(), Qt::Key_Down);
+                    QTest::keyClick(w.windowHandle(), Qt::Key_Up);
+                  },
+                  true, "section 1, category 1, viewer"},
+        PressCase{"viewer_raising_an_error_box", "ImageShot",
+                  [](main_window::TForm1& w, const testing_disc::TempDisc& disc) {
+                    disc.write("Data/Java/Data/F001/pic1.jpg", window_fixture::jpeg({80, 60}));
+                    QTest::keyClick(w.windowHandle(), Qt::Key_Down);
+                    QTest::keyClick(w.windowHandle(), Qt::Key_Up);
+                    disc.write("Data/Java/Data/F001/foto.jpg", "broken");
+                  },
+                  true, "section 1, category 1, viewer, error Not a JPEG file: starts with 0x62 0x72: Data/Java/Data/F001/foto.jpg"},
+        PressCase{"publisher_link", "ImageLink", [](auto&, auto&) {}, true, "section 1, category 1, web"},
+        PressCase{"list_line", "Label2", [](auto&, auto&) {}, false, "section 1, category 1"}),
+    [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
 
 // Every choice tells the screen reader which line is chosen.
 TEST_F(Accessibility, EachChoiceRaisesAFocusEvent) {
