@@ -5,6 +5,7 @@
 
 #include "main_window/app_info.h"
 #include "main_window/keyboard_help.h"
+#include "main_window/qt_options.h"
 
 namespace main_window {
 namespace {
@@ -17,7 +18,11 @@ const char* const kDescription =
     "or with `udisksctl loop-setup -r -f disc.iso` and `udisksctl mount -b /dev/loopN`.\n"
     "Without DISC the current directory is the disc.\n";
 
-CommandLine refuse(const QString& message) { return {CommandLine::Action::Print, {}, "disc-catalog: " + message, 2}; }
+// One line: what is wrong, and where to read how it is right.
+CommandLine refuse(QString message) {
+  while (message.endsWith(QLatin1Char('.'))) message.chop(1);
+  return {CommandLine::Action::Print, {}, "disc-catalog: " + message + ". Try 'disc-catalog --help'.", 2};
+}
 
 }  // namespace
 
@@ -25,6 +30,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromUtf8(kDescription) + QLatin1Char('\n') + keyboardHelp());
   const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption helpAll(QStringLiteral("help-all"));  // added by addHelpOption
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption findDisc(QStringLiteral("find-disc"),
                                     QStringLiteral("Without DISC: look for the disc among the mounted volumes; "
@@ -32,7 +38,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
   parser.addOption(findDisc);
   parser.addPositionalArgument(QStringLiteral("DISC"), QStringLiteral("The disc's root folder."), QStringLiteral("[DISC]"));
 
-  if (!parser.parse(arguments)) return refuse(parser.errorText());
+  if (!parser.parse(withoutQtOptions(arguments))) return refuse(parser.errorText());
+  if (parser.isSet(helpAll)) return {CommandLine::Action::Print, {}, parser.helpText() + QLatin1Char('\n') + qtOptionsHelp(), 0};
   if (parser.isSet(help)) return {CommandLine::Action::Print, {}, parser.helpText(), 0};
   if (parser.isSet(version)) return {CommandLine::Action::Print, {}, QStringLiteral("disc-catalog %1").arg(kVersion), 0};
 

@@ -2,13 +2,15 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
 #include "catalog/disc_search.h"
+#include "controls/error_box.h"
+#include "main_window/disc_location_dialog.h"
 
 namespace main_window {
 
@@ -38,7 +40,10 @@ DiscChooser::DiscChooser(const std::vector<Volume>& discs, QWidget* parent)
   prompt->setBuddy(list_);
   list_->setObjectName(QStringLiteral("discs"));
   list_->setAccessibleName(QString::fromUtf8("Диски"));
-  for (const Volume& disc : discs_) list_->addItem(QStringLiteral("%1 (%2)").arg(disc.name, QDir::toNativeSeparators(disc.root)));
+  for (const Volume& disc : discs_) {
+    const QString path = QDir::toNativeSeparators(disc.root);
+    list_->addItem(disc.name == disc.root || disc.name == path ? path : QStringLiteral("%1 (%2)").arg(disc.name, path));
+  }
   list_->setCurrentRow(0);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -72,21 +77,30 @@ std::optional<QString> chooseDisc(const std::vector<Volume>& discs) {
   return chooser.chosenRoot();
 }
 
-std::optional<QString> askForDiscFolder(const QString& startAt) {
-  QFileDialog dialog(nullptr, QString::fromUtf8("Папка диска"), startAt);
-  dialog.setObjectName(QStringLiteral("DiscFolderDialog"));
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+bool isDisc(const QString& location) { return catalog::holdsCatalogue(location.toStdString()); }
+
+std::optional<QString> askForDisc(const QString& startAt) {
+  QString from = startAt;
+  for (;;) {
+    const std::optional<QString> chosen = askForDiscLocation(from);
+    if (!chosen || isDisc(*chosen)) return chosen;
+    // A window of placeholders would help nobody: say why, and ask again from there.
+    QMessageBox box(QMessageBox::Warning, controls::programTitle(),
+                    QString::fromUtf8("%1 — не диск: в этой папке нет каталога DB с файлом Menu.mob.\n"
+                                      "Выберите папку диска.")
+                        .arg(QDir::toNativeSeparators(*chosen)),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("NoDiscBox"));
+    box.exec();
+    from = *chosen;
+  }
 }
 
 std::optional<QString> findDisc(const std::vector<Volume>& volumes) {
   const std::vector<Volume> discs = volumesWithCatalogue(volumes);
   if (discs.size() == 1) return discs.front().root;
   if (discs.size() > 1) return chooseDisc(discs);
-  return askForDiscFolder(mediaFolder());
+  return askForDisc(mediaFolder());
 }
 
 }  // namespace main_window

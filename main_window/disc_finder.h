@@ -1,7 +1,7 @@
 #pragma once
 // Finding the disc when the program is started from the application menu, with no folder: the
 // mounted volumes that hold a catalogue; one is opened, among several the user chooses, and with
-// none the user is asked for the disc's folder.
+// none the user is asked for the disc's folder (and asked again while the answer is no disc).
 #include <QDialog>
 #include <QString>
 
@@ -37,7 +37,9 @@ QString mediaFolder();
 
 // The disc's root, or nothing when the user cancelled.
 std::optional<QString> chooseDisc(const std::vector<Volume>& discs);
-std::optional<QString> askForDiscFolder(const QString& startAt);
+// Asks for the disc's folder until the answer is a disc or the user cancels.
+std::optional<QString> askForDisc(const QString& startAt);
+bool isDisc(const QString& location);
 std::optional<QString> findDisc(const std::vector<Volume>& volumes);
 
 }  // namespace main_window

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "controls/error_box.h"
 #include "controls/tool_tip_time.h"
@@ -12,6 +13,7 @@
 #include "main_window/command_line.h"
 #include "main_window/disc_finder.h"
 #include "main_window/main_window.h"
+#include "main_window/no_display.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ int main(int argc, char* argv[]) {
   }
 
   QGuiApplication::setDesktopFileName(QString::fromLatin1(main_window::kAppId));
-  controls::Application app(argc, argv);
+  std::optional<controls::Application> application;
+  {
+    const main_window::NoDisplayGuard noDisplay;
+    application.emplace(argc, argv);
+  }
+  controls::Application& app = *application;
   QString disc = command.disc;
   if (command.action == main_window::CommandLine::Action::FindDisc) {
     const std::optional<QString> found = main_window::findDisc(main_window::mountedVolumes());

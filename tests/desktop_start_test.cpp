@@ -2,7 +2,8 @@
 // several discs and the folder dialog when none is found.
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -50,8 +51,9 @@ TEST_P(Arguments, ReadAsTheTableSays) {
   EXPECT_TRUE(command.text.contains(QString::fromUtf8(GetParam().text))) << command.text.toStdString();
   if (command.action == Action::Print && command.exitCode != 0) {
     EXPECT_FALSE(command.text.trimmed().contains(QLatin1Char('\n'))) << "one line";
+    EXPECT_TRUE(command.text.endsWith(". Try 'disc-catalog --help'.")) << command.text.toStdString();
   }
-  if (command.action == Action::Run && GetParam().arguments.size() == 1) {
+  if (command.action == Action::Run && GetParam().arguments.back() == "<disc>") {
     EXPECT_EQ(command.disc.toStdString(), disc.root().string());
   }
 }
@@ -68,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"unknown_option", {"--bogus"}, Action::Print, 2, "bogus"},
                     ArgumentCase{"help", {"--help"}, Action::Print, 0, "--find-disc"},
                     ArgumentCase{"help_tells_the_keys", {"-h"}, Action::Print, 0, "Alt+1"},
-                    ArgumentCase{"version", {"--version"}, Action::Print, 0, "disc-catalog 0."}),
+                    ArgumentCase{"version", {"--version"}, Action::Print, 0, "disc-catalog 0."},
+                    ArgumentCase{"help_all_adds_qt_options", {"--help-all"}, Action::Print, 0, "-platform <value>"},
+                    ArgumentCase{"qt_options_are_qt_s", {"-platform", "offscreen", "-display", ":1", "<disc>"}, Action::Run, 0, ""},
+                    ArgumentCase{"qt_options_with_values_attached", {"--style=fusion", "-reverse", "<disc>"}, Action::Run, 0, ""},
+                    ArgumentCase{"only_qt_options", {"-platform", "offscreen"}, Action::Run, 0, ""},
+                    ArgumentCase{"unknown_single_dash", {"-bogus"}, Action::Print, 2, "bogus"}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 class FindingTheDisc : public testing::Test {
@@ -133,22 +140,45 @@ TEST_F(FindingTheDisc, AmongSeveralTheUserChooses) {
   EXPECT_FALSE(main_window::findDisc({volume(first, "CD 1"), volume(second, "CD 2")}));
 }
 
-TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolder) {
-  const QString answer = QString::fromStdString(first.root().string());
-  whenADialogIsUp([answer](QWidget* dialog) {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    ASSERT_NE(files, nullptr);
-    EXPECT_EQ(files->fileMode(), QFileDialog::Directory);
-    files->setDirectory(answer);
-    files->selectFile(answer);
-    static_cast<QDialog*>(files)->accept();  // QFileDialog::accept takes the selection
+// The user types or picks a folder; one that is no disc is refused with a word why, and the
+// question comes again.
+TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolderUntilItIsADisc) {
+  first.write("DB/Menu.mob", "x");
+  auto answerWith = [](const testing_disc::TempDisc& folder) {
+    return [path = QString::fromStdString(folder.root().string())](QWidget* dialog) {
+      ASSERT_EQ(dialog->objectName(), "DiscLocationDialog");
+      dialog->findChild<QLineEdit*>("location")->setText(path);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    };
+  };
+  QString refusal;
+  whenADialogIsUp([&](QWidget* dialog) {
+    answerWith(plain)(dialog);
+    whenADialogIsUp([&](QWidget* box) {
+      ASSERT_EQ(box->objectName(), "NoDiscBox");
+      refusal = qobject_cast<QMessageBox*>(box)->text();
+      qobject_cast<QMessageBox*>(box)->accept();
+      whenADialogIsUp(answerWith(first));
+    });
   });
   const auto found = main_window::findDisc({volume(plain, "Music")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), first.root().string());
+  EXPECT_TRUE(refusal.contains(QString::fromStdString(plain.root().string()))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains("Menu.mob")) << refusal.toStdString();
 
   whenADialogIsUp([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
   EXPECT_FALSE(main_window::findDisc({}));
+}
+
+TEST_F(FindingTheDisc, TheChooserNamesAVolumeByItsPathOnlyWhenItHasNoOtherName) {
+  first.write("DB/Menu.mob", "x");
+  second.write("DB/Menu.mob", "x");
+  const QString path = QString::fromStdString(second.root().string());
+  const main_window::DiscChooser chooser({volume(first, "CD 1"), {path, path}});
+  auto* list = chooser.findChild<QListWidget*>("discs");
+  EXPECT_EQ(list->item(0)->text(), "CD 1 (" + QString::fromStdString(first.root().string()) + ")");
+  EXPECT_EQ(list->item(1)->text(), path);
 }
 
 }  // namespace

@@ -45,6 +45,17 @@ refusal 2 "no such folder" "$work/none"
 refusal 2 "not a folder" "$work/a file"
 refusal 2 "one disc folder at most" "$work/four" "$work/seven upper"
 refusal 2 "Unknown option" --no-such-option
+refusal 2 "Try 'disc-catalog --help'.\$" --no-such-option
+# No display: one line, not an abort.
+refusal 2 "no display found" "$work/four"
+status=0; env -u WAYLAND_DISPLAY DISPLAY=:977 QT_QPA_PLATFORM= "$binary" "$work/four" >"$work/out" 2>"$work/err" || status=$?
+[[ $status == 2 && $(wc -l <"$work/err") == 1 ]] && grep -q "no display found" "$work/err" ||
+  fail "an unreachable display: status $status, stderr $(cat "$work/err")"
+# Qt's own options are Qt's: the window runs on until it is ended.
+status=0; timeout 3 env -u DISPLAY QT_QPA_PLATFORM= "$binary" -platform offscreen "$work/four" >/dev/null 2>&1 || status=$?
+[[ $status == 124 ]] || fail "-platform offscreen: exit status $status"
+status=0; env -u DISPLAY QT_QPA_PLATFORM= "$binary" --help-all >"$work/out" 2>&1 || status=$?
+[[ $status == 0 ]] && grep -q -- "-platform" "$work/out" || fail "--help-all: $status $(head -3 "$work/out")"
 status=0; env -u DISPLAY QT_QPA_PLATFORM= "$binary" --help >"$work/out" 2>&1 || status=$?
 [[ $status == 0 ]] && grep -q -- "--find-disc" "$work/out" && grep -q "Alt+1" "$work/out" || fail "--help: $status $(head -3 "$work/out")"
 status=0; version=$(env -u DISPLAY QT_QPA_PLATFORM= "$binary" --version) || status=$?

@@ -1,0 +1,46 @@
+#include "main_window/no_display.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace main_window {
+namespace {
+
+// The platform's words on the way to a failure (which plugin, which display) are held back: the
+// refusal is one line. They are handed on when the start succeeds.
+struct HeldMessage {
+  QtMsgType type;
+  QString text;
+};
+std::vector<HeldMessage>& held() {
+  static std::vector<HeldMessage> messages;
+  return messages;
+}
+
+void refuseFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    held().push_back({type, message});
+    return;
+  }
+  std::fputs("disc-catalog: no display found: start it on the desktop, or set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+}  // namespace
+
+NoDisplayGuard::NoDisplayGuard() : previous_(qInstallMessageHandler(refuseFatal)) {}
+
+NoDisplayGuard::~NoDisplayGuard() {
+  qInstallMessageHandler(previous_);
+  for (const HeldMessage& m : held()) {
+    if (previous_) previous_(m.type, QMessageLogContext(), m.text);
+    else std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
+  }
+  held().clear();
+}
+
+}  // namespace main_window
