@@ -28,6 +28,8 @@ CommandLine refuse(QString message) {
 
 CommandLine readCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
+  // -display, -platform: single-dash words are options, as Qt reads them, not runs of letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QString::fromUtf8(kDescription) + QLatin1Char('\n') + keyboardHelp());
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption helpAll(QStringLiteral("help-all"));  // added by addHelpOption

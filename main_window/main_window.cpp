@@ -56,18 +56,24 @@ TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
-// A program's window takes the focus when it starts, also where no window manager hands it over.
+// A new main window is active once it is shown: the first activation runs then, whether or not
+// the window system hands the window the focus (a compositor may keep it for the terminal).
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!activated_) activateWindow();
+  if (activated_) return;
+  activateWindow();
+  QMetaObject::invokeMethod(this, &TForm1::runFirstActivation, Qt::QueuedConnection);
 }
 
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
-    activated_ = true;  // later activations change nothing
-    controls::guarded([this] { FormActivate(); });
-  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) runFirstActivation();
+}
+
+void TForm1::runFirstActivation() {
+  if (activated_) return;
+  activated_ = true;  // later activations change nothing
+  controls::guarded([this] { FormActivate(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -121,6 +121,7 @@ class TForm1 : public QWidget {
   bool lineHasRow(int line) const;
   int lineOfRow() const;
 
+  void runFirstActivation();
   void connectHandlers();
   void connectList();
   void connectSectionsAndTabs();

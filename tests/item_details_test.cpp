@@ -250,6 +250,31 @@ TEST_F(ItemDetails, UnreadableCatalogueFilesAreReportedAndTheRestIsShown) {
   EXPECT_EQ(markedLine(), 1);
 }
 
+// A compositor that never hands the new window the focus: the catalogue is shown all the same,
+// once, and a later activation changes nothing.
+TEST_F(ItemDetails, FirstActivationRunsWhenTheWindowIsShownWithoutTheFocus) {
+  struct NoActivation : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      return event->type() == QEvent::WindowActivate || event->type() == QEvent::ActivationChange;
+    }
+  } compositor;
+  disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
+  window_fixture::writeMenuAndAbout(disc);
+  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  form_->installEventFilter(&compositor);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QTest::qWait(20);
+  EXPECT_EQ(label("Menu1")->caption(), "Caption 1");
+  EXPECT_EQ(line(1)->caption(), "Item 001");
+  EXPECT_EQ(markedLine(), 1);
+  form_->removeEventFilter(&compositor);
+  QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
+  form_->activateWindow();
+  QTest::qWait(20);
+  EXPECT_EQ(markedLine(), 2);  // the activation did not run a second time
+}
+
 TEST_F(ItemDetails, NoCatalogueFolderLeavesTheLayoutState) {
   qt_fixture::recorded().clear();
   form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
