@@ -53,7 +53,7 @@ TEST_P(Arguments, ReadAsTheTableSays) {
     EXPECT_FALSE(command.text.trimmed().contains(QLatin1Char('\n'))) << "one line";
     EXPECT_TRUE(command.text.endsWith(". Try 'disc-catalog --help'.")) << command.text.toStdString();
   }
-  if (command.action == Action::Run && GetParam().arguments.back() == "<disc>") {
+  if (command.action == Action::Run && !GetParam().arguments.empty() && GetParam().arguments.back() == "<disc>") {
     EXPECT_EQ(command.disc.toStdString(), disc.root().string());
   }
 }
