@@ -48,14 +48,15 @@ void TForm1::connectList() {
   }
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::keyDown, this, &TForm1::bsSkinStringGrid1KeyDown);
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::textTyped, this, &TForm1::bsSkinStringGrid1TypeAhead);
-  connect(c_.bsSkinStringGrid1, &item_list::GridWidget::wheelTurned, this, [this](int notches) { grid_.Wheel(notches); });
+  connect(c_.bsSkinStringGrid1, &item_list::GridWidget::wheelTurned, this,
+          [this](int notches) { asOneChoice([&] { grid_.Wheel(notches); }); });
   controls::ReleaseScrollBar* bar = c_.bsSkinScrollBar1;
   bar->setSingleStep(1);
   bar->setPageStep(item_list::RowModel::kPage);
   // The arrows set the top row at once; the thumb and the track where the button is let go.
   connect(bar, &controls::ReleaseScrollBar::positionChosen, this, [this](int top) {
     controls::guarded([&] {
-      if (top != grid_.TopRow()) grid_.SetTopRow(top);
+      if (top != grid_.TopRow()) asOneChoice([&] { grid_.SetTopRow(top); });
       c_.bsSkinStringGrid1->setFocus();
     });
   });
@@ -92,6 +93,10 @@ void TForm1::RefreshLines() {
     const QString text = discText(grid_.Cell(grid_.TopRow() + n - 1));
     c_.lines[n - 1]->setCaption(text);
     c_.lines[n - 1]->setHint(text);
+    // Where the line stands in the whole category, which the 25 lines alone do not tell.
+    const int item = grid_.TopRow() + n;
+    const int count = grid_.RowCount();
+    c_.lines[n - 1]->setAccessibleDescription(item <= count ? QString::fromUtf8("%1 из %2").arg(item).arg(count) : QString());
   }
 }
 
@@ -103,7 +108,7 @@ TForm1::ChoiceInProgress::~ChoiceInProgress() { --form_.choicesInProgress_; }
 // marked and the row in place.
 void TForm1::completeChoice() {
   if (choicesInProgress_ > 0) return;
-  announceChoice();
+  if (std::exchange(chosenSinceAnnounced_, false)) announceChoice();
   const QStringList failures = std::exchange(deferredFailures_, {});
   for (const QString& failure : failures) controls::reportError(failure);
 }
@@ -123,12 +128,13 @@ void TForm1::bsSkinStringGrid1TypeAhead(const QString& text) {
   const int row = typeAhead_.type(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                       static_cast<size_t>(text.size())),
                                   since, QApplication::keyboardInputInterval(), grid_);
-  if (row >= 0) grid_.SetRow(row);
+  if (row >= 0) asOneChoice([&] { grid_.SetRow(row); });
 }
 
 void TForm1::ChooseLine(int line) {
   {
     const ChoiceInProgress choice(*this);
+    chosenSinceAnnounced_ = true;
     SelectedLine = line;
     ShowItemDetails();
     MarkChosenLine();
@@ -192,7 +198,7 @@ void TForm1::bsSkinStringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers) 
     if (const int line = lineOfRow()) LabelDblClick(line);
     return;
   }
-  grid_.Key(gridKey(key), modifiers & Qt::ControlModifier);
+  asOneChoice([&] { grid_.Key(gridKey(key), modifiers & Qt::ControlModifier); });
 }
 
 }  // namespace main_window

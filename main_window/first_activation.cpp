@@ -35,6 +35,7 @@ void TForm1::FormActivate() {
   controls::setToolTipTime(30000);
   for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));
   PlaceTabs();
+  announceSectionAndTab();
   if (!c_.Timer1->isActive()) c_.Timer1->start();
   // Each file that could not be read, in the order of the files, over the window that shows
   // everything else.

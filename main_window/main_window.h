@@ -116,7 +116,18 @@ class TForm1 : public QWidget {
   };
   // The end of a choice: the screen reader hears of the chosen line, then the failures are shown.
   void completeChoice();
+  // Runs a move of the list (a key, the wheel, the scroll bar, typing) as one choice, however many
+  // times the row model's events choose a line on the way.
+  template <typename Move>
+  void asOneChoice(Move&& move) {
+    {
+      const ChoiceInProgress choice(*this);
+      move();
+    }
+    completeChoice();
+  }
   void announceChoice();
+  void announceSectionAndTab();
   void bsSkinStringGrid1TypeAhead(const QString& text);
   bool lineHasRow(int line) const;
   int lineOfRow() const;
@@ -150,6 +161,7 @@ class TForm1 : public QWidget {
   item_list::TypeAhead typeAhead_;
   QElapsedTimer sinceLastTyped_;
   int choicesInProgress_ = 0;
+  bool chosenSinceAnnounced_ = false;  // a line was chosen since the screen reader last heard
   QStringList deferredFailures_;  // thumbnails that could not be shown, waiting for the choice
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out

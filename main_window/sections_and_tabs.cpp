@@ -96,6 +96,7 @@ void TForm1::finishTab(int tab) {
     c_.tabs[k - 1]->setFontStyle(true, k == tab);
     c_.tabs[k - 1]->setAccessibleCurrent(k == tab);
   }
+  announceSectionAndTab();
   if (tab == 4) clearThumbnail();
   SetLineCursors();
   ReloadList();

@@ -9,6 +9,22 @@
 
 namespace main_window {
 
+// The list is named by the section and the tab it shows ("Мелодии, Классика"), and the chosen
+// section and tab say so: after Alt+N or Ctrl+Tab the reader tells where the list now is, before
+// the title it focuses.
+void TForm1::announceSectionAndTab() {
+  QStringList where;
+  for (const controls::TextLabel* label : {c_.menus[CurrentSection - 1], c_.tabs[lastTab_ - 1]}) {
+    if (!label->caption().trimmed().isEmpty()) where << label->caption().trimmed();
+  }
+  const QString name = where.isEmpty() ? QString::fromUtf8("Список") : where.join(QStringLiteral(", "));
+  if (c_.bsSkinStringGrid1->accessibleName() != name) c_.bsSkinStringGrid1->setAccessibleName(name);
+  for (QWidget* chosen : {static_cast<QWidget*>(c_.menus[CurrentSection - 1]), static_cast<QWidget*>(c_.tabs[lastTab_ - 1])}) {
+    QAccessibleEvent selection(chosen, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
+  }
+}
+
 void TForm1::describeForScreenReaders() {
   for (int n = 1; n <= kSections; ++n) {
     controls::TextLabel* menu = c_.menus[n - 1];

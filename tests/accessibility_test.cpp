@@ -24,6 +24,7 @@ class Accessibility : public LivingWindow {
   void SetUp() override { openWithItems({{1, 30}, {8, 3}, {9, 4}}); }
   QWidget* child(const char* name) const { return form_->findChild<QWidget*>(QString::fromLatin1(name)); }
   QAccessibleInterface* of(const char* name) const { return accessible(child(name)); }
+  QString caption(const char* name) const { return of(name)->text(QAccessible::Name); }
   void press(const char* name) {
     QAccessibleActionInterface* actions = of(name)->actionInterface();
     ASSERT_NE(actions, nullptr) << name;
@@ -42,7 +43,7 @@ TEST_F(Accessibility, RolesAndNames) {
   const Expected expected[] = {
       {"Menu1", QAccessible::PageTab, "Caption 1"},   {"Menu7", QAccessible::PageTab, "Caption 37"},
       {"ppunkt1", QAccessible::PageTab, "Caption 2"}, {"ppunkt4", QAccessible::PageTab, "Caption 5"},
-      {"bsSkinStringGrid1", QAccessible::List, "Список"},
+      {"bsSkinStringGrid1", QAccessible::List, "Caption 1, Caption 2"},  // the section and the tab
       {"Label1", QAccessible::ListItem, "Item 001"},  {"Label25", QAccessible::ListItem, "Item 025"},
       {"Image4", QAccessible::Button, "Свернуть"},    {"Image5", QAccessible::Button, "Закрыть"},
       {"ImageLink", QAccessible::Button, "Сайт издателя"},
@@ -205,44 +206,90 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"list_line", "Label2", [](auto&, auto&) {}, false, "section 1, category 1"}),
     [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
 
-// Every choice tells the screen reader which line is chosen.
-TEST_F(Accessibility, EachChoiceRaisesAFocusEvent) {
-  static std::vector<std::pair<QAccessible::Event, QObject*>>* events = nullptr;
-  std::vector<std::pair<QAccessible::Event, QObject*>> seen;
-  events = &seen;
-  // Qt hands events on only while a screen reader listens; offscreen nobody tells it one does.
-  QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-  ASSERT_NE(platform, nullptr);
-  const bool wasActive = platform->isActive();
-  platform->setActive(true);
-  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-    if (event->type() == QAccessible::Focus || event->type() == QAccessible::Selection) {
-      events->emplace_back(event->type(), event->object());
-    }
-  });
-  auto focusedLines = [&] {
-    std::vector<QString> names;
-    for (const auto& [type, object] : seen) {
-      if (type == QAccessible::Focus && object) names.push_back(accessible(qobject_cast<QWidget*>(object))->text(QAccessible::Name));
-    }
-    seen.clear();
-    return names;
-  };
-  key(Qt::Key_Down);
-  const std::vector<QString> afterDown = focusedLines();
-  key(Qt::Key_PageDown);
-  const std::vector<QString> afterPageDown = focusedLines();
-  QTest::mouseClick(line(3), Qt::LeftButton, {}, QPoint(3, 3));
-  const std::vector<QString> afterClick = focusedLines();
-  QAccessible::installUpdateHandler(previous);
-  platform->setActive(wasActive);
+// The events Qt hands to a screen reader, as "Kind name" lines: Focus, Selection, NameChanged.
+class EventLog {
+ public:
+  EventLog() : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+    // Qt hands events on only while a screen reader listens; offscreen nobody tells it one does.
+    wasActive_ = platform_->isActive();
+    platform_->setActive(true);
+    log_ = &lines_;
+    previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      const char* kind = event->type() == QAccessible::Focus       ? "Focus"
+                         : event->type() == QAccessible::Selection ? "Selection"
+                         : event->type() == QAccessible::NameChanged ? "NameChanged"
+                                                                     : nullptr;
+      auto* widget = qobject_cast<QWidget*>(event->object());
+      if (!kind || !widget) return;
+      QAccessibleInterface* a = accessible(widget);
+      if (event->type() == QAccessible::NameChanged && a->role() != QAccessible::List) return;  // the list's only
+      *log_ << QString::fromLatin1(kind) + " " + a->text(QAccessible::Name);
+    });
+  }
+  ~EventLog() {
+    QAccessible::installUpdateHandler(previous_);
+    platform_->setActive(wasActive_);
+  }
+  // What was raised since the last look, joined by " | ".
+  std::string take() { return std::exchange(lines_, {}).join(" | ").toStdString(); }
 
-  ASSERT_FALSE(afterDown.empty());
-  for (const QString& name : afterDown) EXPECT_EQ(name, "Item 002");
-  ASSERT_FALSE(afterPageDown.empty());
-  for (const QString& name : afterPageDown) EXPECT_EQ(name, "Item 026");
-  ASSERT_FALSE(afterClick.empty());
-  EXPECT_EQ(afterClick.back(), "Item 008");  // the top row stopped at 5: line 3 shows item 8
+ private:
+  static inline QStringList* log_ = nullptr;
+  QPlatformAccessibility* platform_;
+  bool wasActive_ = false;
+  QAccessible::UpdateHandler previous_ = nullptr;
+  QStringList lines_;
+};
+
+// Every choice tells the screen reader which line is chosen, once.
+TEST_F(Accessibility, EachChoiceRaisesOneFocusEvent) {
+  EventLog log;
+  key(Qt::Key_Down);
+  EXPECT_EQ(log.take(), "Focus Item 002");
+  key(Qt::Key_PageDown);
+  EXPECT_EQ(log.take(), "Focus Item 026");
+  QTest::mouseClick(line(3), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(log.take(), "Focus Item 008");  // the top row stopped at 5: line 3 shows item 8
+  key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(log.take(), "Focus Item 030");
+  key(Qt::Key_End, Qt::ControlModifier);  // where it is already: no choice, nothing said
+  EXPECT_EQ(log.take(), "");
+}
+
+// After a section or a tab chosen from the keyboard, the reader hears where the list now is,
+// then the title.
+TEST_F(Accessibility, SectionAndTabChangesAreSaidBeforeTheTitle) {
+  EventLog log;
+  key(Qt::Key_3, Qt::AltModifier);
+  const QString where = caption("Menu3") + ", " + caption("ppunkt2");
+  EXPECT_EQ(of("bsSkinStringGrid1")->text(QAccessible::Name), where);
+  EXPECT_EQ(log.take(), ("NameChanged " + where + " | Selection " + caption("Menu3") + " | Selection " +
+                         caption("ppunkt2") + " | Focus Item 001").toStdString());
+  key(Qt::Key_Tab, Qt::ControlModifier);
+  const QString next = caption("Menu3") + ", " + caption("ppunkt3");
+  EXPECT_EQ(log.take(), ("NameChanged " + next + " | Selection " + caption("Menu3") + " | Selection " +
+                         caption("ppunkt3") + " | Focus Item 001").toStdString());
+}
+
+// Each line tells where it stands in the whole category; it reads as focused only while the list
+// has the keyboard focus.
+TEST_F(Accessibility, LinesTellTheirPlaceAndFocusOnlyWithTheList) {
+  EXPECT_EQ(of("Label1")->text(QAccessible::Description), QString::fromUtf8("1 из 30"));
+  EXPECT_EQ(of("Label25")->text(QAccessible::Description), QString::fromUtf8("25 из 30"));
+  key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(of("Label25")->text(QAccessible::Description), QString::fromUtf8("30 из 30"));
+  EXPECT_TRUE(of("Label25")->state().focused);
+
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  EXPECT_FALSE(of("Label25")->state().focused);
+  EXPECT_TRUE(of("Label25")->state().selected);
+  elsewhere.close();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_TRUE(of("Label25")->state().focused);
 }
 
 TEST_F(Accessibility, TheErrorBoxReadsAsADialogWithItsText) {
