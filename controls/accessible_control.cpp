@@ -95,6 +95,10 @@ void AccessibleControl::registerInterface() {
   (void)registered;
 }
 
+void setDecorative(QWidget* widget) { widget->setProperty("decorative", true); }
+
+bool isDecorative(const QWidget* widget) { return widget->property("decorative").toBool(); }
+
 QAccessibleInterface* accessibleParentOf(QWidget* child) {
   QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(child);
   return interface ? interface->parent() : nullptr;

@@ -46,6 +46,15 @@ class AccessibleControl {
 // children that name them as parent.
 QAccessibleInterface* accessibleParentOf(QWidget* child);
 
+// Widgets drawn for the look alone (backgrounds, pills, markers, filled shapes): left out of the
+// tree a screen reader reads.
+void setDecorative(QWidget* widget);
+bool isDecorative(const QWidget* widget);
+
+// A container's interface that lists its child widgets less those that belong elsewhere in the
+// tree (the list lines belong to their list) and the decorative ones.
+QAccessibleInterface* containerInterface(QWidget* container, QAccessible::Role role);
+
 // Makes Qt's accessibility describe the widgets of class Widget by an Interface(Widget*); call it
 // from Widget's constructor, it registers once per run.
 template <typename Widget, typename Interface>

@@ -1,5 +1,7 @@
 #include "controls/filled_shape.h"
 
+#include "controls/accessible_control.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,7 @@ FilledShape::FilledShape(QWidget* parent, QColor fill, QColor pen) : QWidget(par
   // pictures behind it.
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel: nothing behind needs painting
+  setDecorative(this);  // a frame drawn for the look
 }
 
 void FilledShape::mouseMoveEvent(QMouseEvent* event) { event->accept(); }

@@ -1,5 +1,6 @@
-// A panel, as a screen reader sees it: its child widgets, less those that belong elsewhere in
-// the tree (the list lines belong to their list), so that the tree stays a tree.
+// Containers, as a screen reader sees them: their child widgets, less those that belong elsewhere
+// in the tree (the list lines belong to their list) and the pictures drawn for the look alone, so
+// that the tree stays a tree and says only what matters.
 #include <QAccessibleWidget>
 
 #include "controls/accessible_control.h"
@@ -8,9 +9,9 @@
 namespace controls {
 namespace {
 
-class AccessiblePanel : public QAccessibleWidget {
+class AccessibleContainer : public QAccessibleWidget {
  public:
-  explicit AccessiblePanel(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
+  AccessibleContainer(QWidget* container, QAccessible::Role role) : QAccessibleWidget(container, role) {}
 
   int childCount() const override { return static_cast<int>(children().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -26,6 +27,7 @@ class AccessiblePanel : public QAccessibleWidget {
     QList<QWidget*> mine;
     for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (w->isWindow()) continue;
+      if (isDecorative(w)) continue;
       const QAccessibleInterface* parent = accessibleParentOf(w);
       if (parent && parent->object() == widget()) mine << w;
     }
@@ -33,7 +35,16 @@ class AccessiblePanel : public QAccessibleWidget {
   }
 };
 
+class AccessiblePanel : public AccessibleContainer {
+ public:
+  explicit AccessiblePanel(QWidget* panel) : AccessibleContainer(panel, QAccessible::Pane) {}
+};
+
 }  // namespace
+
+QAccessibleInterface* containerInterface(QWidget* container, QAccessible::Role role) {
+  return new AccessibleContainer(container, role);
+}
 
 void Panel::registerInterface() { installAccessibleInterface<Panel, AccessiblePanel>(); }
 

@@ -1,10 +1,13 @@
 // The sections and the tabs from the keyboard: Alt+1..Alt+7 choose a section, Ctrl+Tab and
-// Ctrl+Shift+Tab step through the tabs that have a caption. They run what a press or a click
-// runs; no key of the list changes meaning.
+// Ctrl+Shift+Tab step through the tabs that have a caption; F3 opens the chosen item's
+// screenshot, Alt+Home the publisher's site. They run what a press or a click runs; no key of the
+// list changes meaning.
 #include <QShortcut>
 
 #include "controls/error_box.h"
+#include "controls/picture_box.h"
 #include "controls/text_label.h"
+#include "main_window/keyboard_help.h"
 #include "main_window/main_window.h"
 
 namespace main_window {
@@ -26,6 +29,15 @@ void TForm1::connectKeys() {
   // Shift+Tab reaches us as Backtab.
   onKeys(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
          [this] { stepTab(-1); });
+  onKeys(this, {QKeySequence(kScreenshotKey)}, [this] { openScreenshotByKey(); });
+  onKeys(this, {QKeySequence(kPublisherKey)}, [this] { ImageLinkClick(); });
+}
+
+// As a click on the thumbnail does it, where the thumbnail shows.
+void TForm1::openScreenshotByKey() {
+  if (!c_.ImageShot->isVisible()) return;
+  ImageShotMouseMove();
+  ImageShotClick();
 }
 
 // As the mouse does it: over the caption first, which lights the row's marker, then the press.

@@ -14,10 +14,12 @@ QString keyboardHelp() {
       "  Up, Down                   the previous or next title\n"
       "  Page Up, Page Down         24 titles up or down\n"
       "  Ctrl+Up, Ctrl+Down         scroll the list by one title\n"
-      "  Ctrl+Page Up, Page Down    the first or last title in view\n"
+      "  Ctrl+Page Up, Ctrl+Page Down  the first or last title in view\n"
       "  Ctrl+Home, Ctrl+End        the first or last title\n"
       "  letters                    the next title that starts with what was typed\n"
-      "  Enter                      open the chosen item's folder\n");
+      "  Enter                      open the chosen item's folder\n"
+      "  F3                         show the chosen item's full-size screenshot\n"
+      "  Alt+Home                   open the publisher's web site\n");
 }
 
 }  // namespace main_window

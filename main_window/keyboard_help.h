@@ -1,6 +1,7 @@
 #pragma once
 // The window's keys, as --help, the man page and the screen reader's descriptions tell them.
 #include <QString>
+#include <Qt>
 
 namespace main_window {
 
@@ -8,6 +9,10 @@ namespace main_window {
 QString sectionShortcut(int section);
 // The keys that step through the captioned tabs of the current section.
 QString tabShortcuts();
+
+// The keys of the chosen item's screenshot and of the publisher's site.
+inline constexpr auto kScreenshotKey = Qt::Key_F3;
+inline constexpr auto kPublisherKey = Qt::ALT | Qt::Key_Home;
 
 // The key list of --help.
 QString keyboardHelp();

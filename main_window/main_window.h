@@ -139,7 +139,8 @@ class TForm1 : public QWidget {
   void connectKeys();
   void describeForScreenReaders();
   void chooseSectionByKey(int section);
-  void stepTab(int step);  // +1 the next captioned tab, -1 the previous one
+  void stepTab(int step);
+  void openScreenshotByKey();  // +1 the next captioned tab, -1 the previous one
   void runTab(int tab);
   void finishTab(int tab);
   void forgetThumbnail();

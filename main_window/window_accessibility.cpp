@@ -8,6 +8,23 @@
 #include "main_window/main_window.h"
 
 namespace main_window {
+namespace {
+
+// The window reads as a frame named by the program's title, and the area inside its 1-pixel
+// frame as a pane; both leave out the pictures drawn for the look alone.
+QAccessibleInterface* windowInterfaces(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (className == QLatin1String(TForm1::staticMetaObject.className())) {
+    return controls::containerInterface(widget, QAccessible::Window);
+  }
+  if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("ClientArea")) {
+    return controls::containerInterface(widget, QAccessible::Pane);
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 // The list is named by the section and the tab it shows ("Мелодии, Классика"), and the chosen
 // section and tab say so: after Alt+N or Ctrl+Tab the reader tells where the list now is, before
@@ -26,6 +43,8 @@ void TForm1::announceSectionAndTab() {
 }
 
 void TForm1::describeForScreenReaders() {
+  static const bool registered = (QAccessible::installFactory(windowInterfaces), true);
+  (void)registered;
   for (int n = 1; n <= kSections; ++n) {
     controls::TextLabel* menu = c_.menus[n - 1];
     menu->setAccessibleRole(QAccessible::PageTab);
@@ -52,6 +71,8 @@ void TForm1::describeForScreenReaders() {
   c_.bsSkinStringGrid1->setLines(lines);
   c_.bsSkinStringGrid1->setAccessibleName(QString::fromUtf8("Список"));
 
+  c_.ImageLink->setAccessibleDescription(QString::fromUtf8("Клавиши Alt+Home"));
+  c_.ImageShot->setAccessibleDescription(QString::fromUtf8("Открыть снимок, клавиша F3"));
   for (controls::PictureBox* button : {c_.Image4, c_.Image5, c_.ImageLink}) {
     button->setAccessibleRole(QAccessible::Button);
     button->setPressAction([button] { emit button->clicked(); });

@@ -39,6 +39,7 @@ controls::PictureBox* picture(QWidget* parent, const QString& name, QRect geomet
   if (!resource.isEmpty()) {
     box->setImage(artwork(resource));
     box->setDenseImageSource([resource] { return denseArtwork(resource); });
+    controls::setDecorative(box);  // backgrounds, pills and markers: nothing for a screen reader
   }
   return box;
 }

@@ -64,6 +64,31 @@ TEST_F(Accessibility, RolesAndNames) {
   EXPECT_EQ(of("Label1")->rect().topLeft(), child("Label1")->mapToGlobal(QPoint(0, 0)));
 }
 
+// The window is a frame named by the program's title; the pictures drawn for the look alone are
+// nowhere in the tree.
+TEST_F(Accessibility, TheWindowIsAFrameWithoutDecorations) {
+  QAccessibleInterface* window = accessible(form_.get());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), controls::programTitle());
+  std::vector<QString> decorations;
+  std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* a) {
+    for (int i = 0; i < a->childCount(); ++i) {
+      QAccessibleInterface* c = a->child(i);
+      ASSERT_NE(c, nullptr);
+      if (controls::isDecorative(qobject_cast<QWidget*>(c->object()))) decorations.push_back(c->object()->objectName());
+      if (c->role() == QAccessible::Client && c->childCount() == 0) decorations.push_back("filler " + c->object()->objectName());
+      visit(c);
+    }
+  };
+  visit(window);
+  EXPECT_TRUE(decorations.empty()) << QStringList(decorations.begin(), decorations.end()).join(", ").toStdString();
+  int pictures = 0;
+  for (const auto* box : form_->findChildren<controls::PictureBox*>()) pictures += controls::isDecorative(box);
+  EXPECT_EQ(pictures, 17);  // the header, the content's and the corner's backgrounds, 7 pills, 7 markers
+  EXPECT_FALSE(controls::isDecorative(child("ImageShot")));
+  EXPECT_EQ(of("Panel1")->parent()->parent()->object(), form_.get());
+}
+
 TEST_F(Accessibility, TheListHoldsItsLinesAndTheTreeStaysATree) {
   QAccessibleInterface* list = of("bsSkinStringGrid1");
   ASSERT_EQ(list->childCount(), 25);

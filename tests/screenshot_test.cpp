@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <functional>
+
 #include "details/screenshot_window.h"
 #include "window_fixture.h"
 
@@ -25,6 +27,12 @@ class Screenshot : public LivingWindow {
  protected:
   // Clicks the thumbnail; whatever modal viewer opens is looked at and closed from a timer.
   Viewer clickThumbnail() {
+    return openViewer([this] {
+      QTest::mouseMove(imageShot(), QPoint(50, 50));
+      QTest::mouseClick(imageShot(), Qt::LeftButton, {}, QPoint(50, 50));
+    });
+  }
+  Viewer openViewer(const std::function<void()>& how) {
     Viewer seen;
     QTimer closer;
     closer.setInterval(20);
@@ -45,8 +53,7 @@ class Screenshot : public LivingWindow {
       closer.stop();
     });
     closer.start();
-    QTest::mouseMove(imageShot(), QPoint(50, 50));
-    QTest::mouseClick(imageShot(), Qt::LeftButton, {}, QPoint(50, 50));
+    how();
     return seen;
   }
   // A move to a new place each time: a move to where the mouse already is raises nothing.
@@ -67,6 +74,30 @@ TEST_F(Screenshot, CursorShowsWhereAFullSizePictureExists) {
   QTest::mouseClick(line(2), Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(cursorAfterMove(), Qt::ArrowCursor);
   EXPECT_FALSE(clickThumbnail().opened);
+}
+
+// F3 does what a click on the thumbnail does, and nothing where the thumbnail does not show;
+// Alt+Home opens the publisher's site as the link does.
+TEST_F(Screenshot, KeysForTheScreenshotAndThePublisher) {
+  disc.write("Data/Java/Data/F001/pic1.jpg", window_fixture::jpeg({80, 60}));
+  disc.write("Data/Java/Data/F001/foto.jpg", window_fixture::jpeg({320, 240}));
+  disc.write("Data/Java/Data/F002/foto.jpg", window_fixture::jpeg({320, 240}));
+  openWithItems({{1, 2}});
+  auto backToTheWindow = [this] {
+    form().activateWindow();  // as the window system does when a modal window closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  };
+  const Viewer byClick = clickThumbnail();
+  backToTheWindow();
+  const Viewer byKey = openViewer([this] { key(Qt::Key_F3); });
+  backToTheWindow();
+  EXPECT_TRUE(byKey.opened);
+  EXPECT_EQ(byKey.size, byClick.size);
+  key(Qt::Key_Down);  // item 2: a screenshot, but no thumbnail to click
+  EXPECT_FALSE(imageShot()->isVisible());
+  EXPECT_FALSE(openViewer([this] { key(Qt::Key_F3); }).opened);
+  key(Qt::Key_Home, Qt::AltModifier);
+  EXPECT_EQ(qt_fixture::recorded().addresses.size(), 1);
 }
 
 TEST_F(Screenshot, MelodiesAndManualsLookInTheItemsOwnFolder) {
