@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DISC_CATALOG_PUBLISHER_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by no library: the window's font, and xdg-open behind the desktop's "open".
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+# Qt's own dialogs and buttons in Russian, as the window is.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

@@ -1,6 +1,7 @@
 // disc-catalog: browses the content disc whose root is given, or is the current directory.
 #include <QCoreApplication>
 #include <QDir>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "details/screenshot_window.h"
 #include "main_window/app_info.h"
 #include "main_window/command_line.h"
+#include "main_window/desktop_integration.h"
 #include "main_window/disc_finder.h"
 #include "main_window/main_window.h"
 #include "main_window/no_display.h"
@@ -42,6 +44,8 @@ int main(int argc, char* argv[]) {
     application.emplace(argc, argv);
   }
   controls::Application& app = *application;
+  QTranslator translator;
+  main_window::integrateWithDesktop(app, translator);
   QString disc = command.disc;
   if (command.action == main_window::CommandLine::Action::FindDisc) {
     const std::optional<QString> found = main_window::findDisc(main_window::mountedVolumes());

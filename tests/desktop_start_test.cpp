@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "disc_fixture.h"
 #include "main_window/command_line.h"
+#include "main_window/desktop_integration.h"
 #include "main_window/disc_finder.h"
 
 namespace {
@@ -169,6 +171,18 @@ TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolderUntilItIsADisc) {
 
   whenADialogIsUp([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
   EXPECT_FALSE(main_window::findDisc({}));
+}
+
+// Qt's own buttons speak Russian as the window does, and the window has an icon even where no
+// icon theme holds the installed one.
+TEST(Desktop, DialogsInRussianAndAnIcon) {
+  QTranslator translator;
+  main_window::integrateWithDesktop(*qApp, translator);
+  const QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QString::fromUtf8("Открыть"));
+  EXPECT_FALSE(qApp->windowIcon().isNull());
+  QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(FindingTheDisc, TheChooserNamesAVolumeByItsPathOnlyWhenItHasNoOtherName) {
