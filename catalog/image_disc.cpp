@@ -1,0 +1,201 @@
+#include "catalog/image_disc.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "catalog/catalogue_error.h"
+#include "catalog/disc_names.h"
+
+namespace catalog {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
+
+// How many links one path may pass through: more is a loop.
+constexpr int kMaxLinks = 8;
+
+// A name for the image's cached copies: its file name (for the person who finds the cache), and
+// a hash of where it is, its size and its time, which change when the image does.
+std::string identityOf(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  std::string key = fs::absolute(file).lexically_normal().string() + '\n' + std::to_string(info.st_size) + '\n' +
+                    std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+  std::string name = file.filename().string();
+  for (char& c : name) {
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return name + '-' + hex;
+}
+
+std::string rawPathOf(const std::vector<std::string>& rawNames) {
+  std::string path = "/";
+  for (const std::string& name : rawNames) path += (path.size() > 1 ? "/" : "") + name;
+  return path;
+}
+
+// Reads a file's extent sector by sector run; the last sector only as far as the file goes.
+class ImageFile : public DiscFile {
+ public:
+  ImageFile(const ImageDisc& disc, uint32_t extent, uint64_t size) : disc_(disc), extent_(extent), size_(size) {}
+
+  uint64_t sizeHint() const override { return size_; }
+  size_t read(char* into, size_t size) override {
+    if (position_ >= size_) return 0;
+    const uint64_t sector = position_ / kSectorBytes;
+    const size_t skip = static_cast<size_t>(position_ % kSectorBytes);
+    // Whole sectors straight into the caller's memory where they fit, else one through a buffer.
+    const uint64_t left = size_ - position_;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, left));
+    if (skip == 0 && wanted >= kSectorBytes) {
+      const uint32_t sectors = static_cast<uint32_t>(std::min<size_t>(wanted / kSectorBytes, kRunSectors));
+      if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), sectors, into)) fail(EIO);
+      position_ += uint64_t{sectors} * kSectorBytes;
+      return size_t{sectors} * kSectorBytes;
+    }
+    char buffer[kSectorBytes];
+    if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), 1, buffer)) fail(EIO);
+    const size_t n = std::min(wanted, kSectorBytes - skip);
+    std::memcpy(into, buffer + skip, n);
+    position_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr size_t kRunSectors = 256;  // half a megabyte a read
+  const ImageDisc& disc_;
+  uint32_t extent_;
+  uint64_t size_;
+  uint64_t position_ = 0;
+};
+
+}  // namespace
+
+ImageDisc::ImageDisc(const fs::path& file) : source_(openImageSource(file)), identity_(identityOf(file)) {
+  if (!source_ || !folder("/")) {
+    throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
+  }
+}
+
+ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = folders_.find(rawPath); found != folders_.end()) return found->second;
+  auto entries = source_->readFolder(rawPath);
+  Listing listing = entries ? std::make_shared<const std::vector<ImageEntry>>(std::move(*entries)) : nullptr;
+  folders_.emplace(rawPath, listing);
+  return listing;
+}
+
+bool ImageDisc::readSectors(uint32_t first, uint32_t count, char* into) const {
+  if (uint64_t{first} + count > source_->sectorLimit()) return false;
+  const std::lock_guard lock(mutex_);
+  return source_->readSectors(first, count, into);
+}
+
+DiscPath ImageDisc::resolve(std::string_view windowsPath) const {
+  auto parts = confinedComponents(windowsPath);
+  if (!parts) return {};
+  return walk(std::move(*parts), kMaxLinks);
+}
+
+// Follows `parts` from the root. Each name is looked up in its folder by the shared rules; a link
+// on the way is replaced by its target, as long as that stays on the image.
+DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
+  DiscPath out;
+  out.folder = true;
+  out.extent = 0;
+  std::vector<std::string> rawNames;
+  std::vector<std::string> found;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    auto unfound = [&](DiscPath::State state) {
+      DiscPath missing;
+      missing.state = state;
+      std::vector<std::string> named = found;
+      named.insert(named.end(), parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+      for (const std::string& name : named) missing.found += (missing.found.empty() ? "" : "/") + name;
+      return missing;
+    };
+    const Listing entries = folder(rawPathOf(rawNames));
+    if (!entries) return unfound(DiscPath::State::FolderMissing);
+    NameMatch match(parts[i]);
+    for (const ImageEntry& entry : *entries) {
+      if (match.offer(entry.name)) break;
+    }
+    const auto entry = match.best() ? std::find_if(entries->begin(), entries->end(),
+                                                   [&](const ImageEntry& e) { return e.name == *match.best(); })
+                                    : entries->end();
+    if (entry == entries->end()) return unfound(last ? DiscPath::State::Missing : DiscPath::State::FolderMissing);
+
+    if (!entry->linkTarget.empty()) {
+      // Relative to the link's folder; off the root (or absolute, which means the host) it is no
+      // file of this disc.
+      if (entry->linkTarget.front() == '/' || linksLeft == 0) return unfound(DiscPath::State::Missing);
+      std::vector<std::string> target(found.begin(), found.end());
+      std::string_view rest = entry->linkTarget;
+      size_t ups = 0;
+      while (rest.starts_with("../") || rest == "..") {
+        ++ups;
+        rest.remove_prefix(std::min<size_t>(3, rest.size()));
+      }
+      if (ups > target.size()) return unfound(DiscPath::State::Missing);
+      target.resize(target.size() - ups);
+      const auto tail = confinedComponents(rest);
+      if (!tail) return unfound(DiscPath::State::Missing);
+      target.insert(target.end(), tail->begin(), tail->end());
+      target.insert(target.end(), parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end());
+      return walk(std::move(target), linksLeft - 1);
+    }
+    if (!last && !entry->folder) return unfound(DiscPath::State::FolderMissing);
+    rawNames.push_back(entry->rawName);
+    found.push_back(entry->name);
+    out.folder = entry->folder;
+    out.extent = entry->extent;
+    out.size = entry->size;
+  }
+  for (const std::string& name : found) out.found += (out.found.empty() ? "" : "/") + name;
+  out.state = DiscPath::State::Exists;
+  return out;
+}
+
+std::unique_ptr<DiscFile> ImageDisc::open(const DiscPath& path) const {
+  if (!path.exists()) fail(ENOENT);
+  if (path.folder) fail(EISDIR);
+  return std::make_unique<ImageFile>(*this, path.extent, path.size);
+}
+
+std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
+  std::vector<DiscEntry> out;
+  if (!path.exists() || !path.folder) return out;
+  // The raw path again, name by name: listings are cached, so this reads nothing new.
+  std::vector<std::string> rawNames;
+  std::string_view rest = path.found;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string name(rest.substr(0, slash));
+    const Listing entries = folder(rawPathOf(rawNames));
+    if (!entries) return out;
+    const auto entry = std::find_if(entries->begin(), entries->end(), [&](const ImageEntry& e) { return e.name == name; });
+    if (entry == entries->end()) return out;
+    rawNames.push_back(entry->rawName);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  const Listing entries = folder(rawPathOf(rawNames));
+  if (!entries) fail(EIO);
+  for (const ImageEntry& entry : *entries) {
+    if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
+    out.push_back({entry.name, entry.folder, entry.size});
+  }
+  return out;
+}
+
+}  // namespace catalog

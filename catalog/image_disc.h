@@ -1,0 +1,43 @@
+#pragma once
+// A disc inside an image file, read in place: no mount, no helper, nothing held in memory but the
+// folders looked at and the bytes asked for. The rules of the disc's paths are those of every
+// disc; a Rock Ridge link is followed while it stays on the image, and one that leads off its
+// root is a missing file (there is no host path at all).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "catalog/disc.h"
+#include "catalog/image_source.h"
+
+namespace catalog {
+
+class ImageDisc : public Disc {
+ public:
+  // Throws CatalogueError with a sentence for the person when the file is no disc image.
+  explicit ImageDisc(const std::filesystem::path& file);
+
+  DiscPath resolve(std::string_view windowsPath) const override;
+  std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
+  std::vector<DiscEntry> list(const DiscPath& folder) const override;
+  std::string identity() const override { return identity_; }
+  bool onHost() const override { return false; }
+
+  // Sectors for the files opened here; any thread.
+  bool readSectors(uint32_t first, uint32_t count, char* into) const;
+
+ private:
+  using Listing = std::shared_ptr<const std::vector<ImageEntry>>;
+  // The entries of the folder whose raw path is given, read once; null when it cannot be read.
+  Listing folder(const std::string& rawPath) const;
+  DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
+
+  std::unique_ptr<ImageSource> source_;
+  std::string identity_;
+  mutable std::mutex mutex_;  // libcdio's handles are not shared between threads
+  mutable std::map<std::string, Listing> folders_;
+};
+
+}  // namespace catalog

@@ -1,0 +1,16 @@
+#pragma once
+// A raw image without its cue sheet (.bin, .img, .mdf): 2,352-byte frames of mode 1 or mode 2
+// form 1, or 2,336-byte mode 2 frames. libcdio's own guess of such frames reads folders of more
+// than one sector wrong, so the sectors and the ISO 9660 folders (Joliet names where present,
+// else the plain ones) are read here, by the frames' own headers. Rock Ridge is not read here.
+#include <filesystem>
+#include <memory>
+
+#include "catalog/image_source.h"
+
+namespace catalog {
+
+// nullptr when the file is no raw image of an ISO 9660 disc.
+std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file);
+
+}  // namespace catalog

@@ -1,0 +1,56 @@
+#include "image_fixture.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testing_images {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+void run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+}  // namespace
+
+void makeIso(const fs::path& folder, const fs::path& iso, const std::vector<std::string>& options) {
+  std::string command = "xorriso -as mkisofs -quiet -V TESTDISC";
+  for (const std::string& option : options) command += " " + option;
+  run(command + " -o " + quoted(iso.string()) + " " + quoted(folder.string()) + " 2>/dev/null");
+}
+
+fs::path makeRaw(const fs::path& iso, int mode) {
+  fs::path bin = iso, cue = iso;
+  bin.replace_extension(".mode" + std::to_string(mode) + ".bin");
+  cue.replace_extension(".mode" + std::to_string(mode) + ".cue");
+  run(std::string(IMAGE_TOOL) + " raw " + std::to_string(mode) + " " + quoted(iso.string()) + " " + quoted(bin.string()) +
+      " " + quoted(cue.string()));
+  return cue;
+}
+
+fs::path makeNero(const fs::path& iso) {
+  fs::path nrg = iso;
+  nrg.replace_extension(".nrg");
+  run(std::string(IMAGE_TOOL) + " nrg " + quoted(iso.string()) + " " + quoted(nrg.string()));
+  return nrg;
+}
+
+Scratch::Scratch() {
+  std::string pattern = (fs::temp_directory_path() / "disc-catalog-images-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+Scratch::~Scratch() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+}  // namespace testing_images

@@ -1,0 +1,35 @@
+#pragma once
+// Disc images made at test time: xorriso writes ISO files of a folder, the test tool turns one
+// into raw sectors with a cue sheet and into a Nero image.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_images {
+
+// xorriso's options for the kinds the tests use.
+inline const std::vector<std::string> kJolietAndRockRidge = {"-J", "-R"};
+inline const std::vector<std::string> kJolietOnly = {"-J", "--norock"};
+inline const std::vector<std::string> kRockRidgeOnly = {"-R"};
+inline const std::vector<std::string> kPlainLevel1 = {"--norock"};
+
+// Writes an ISO of `folder` to `iso`; throws when xorriso fails.
+void makeIso(const std::filesystem::path& folder, const std::filesystem::path& iso, const std::vector<std::string>& options);
+// The same ISO as raw sectors of `mode` (1, or 2 for mode 2 form 1) with a cue sheet; returns the sheet.
+std::filesystem::path makeRaw(const std::filesystem::path& iso, int mode);
+std::filesystem::path makeNero(const std::filesystem::path& iso);
+
+// A folder for images, removed again with the object.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testing_images
