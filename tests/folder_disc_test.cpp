@@ -143,4 +143,19 @@ TEST_F(DiscPaths, LinksLeadingOffTheDiscDoNotExist) {
   EXPECT_EQ(catalog::FolderDisc(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
 }
 
+// A sibling whose path begins with the root's own text ("…/disc" and "…/disc2") is another
+// folder: a link into it leads off the disc.
+TEST(DiscRootText, ASiblingWithTheRootsNameAsPrefixIsOutside) {
+  namespace fs = std::filesystem;
+  testing_disc::TempDisc parent;
+  parent.write("disc/Data/Soft/Prog/foto.jpg", "x");
+  parent.write("disc2/secret/foto.jpg", "secret");
+  fs::create_directory_symlink("../../disc2/secret", parent.root() / "disc/Data/Sibling");
+  fs::create_symlink(parent.root() / "disc2/secret/foto.jpg", parent.root() / "disc/Data/Soft/Prog/sibling.jpg");
+  const catalog::FolderDisc disc(parent.root() / "disc");
+  EXPECT_TRUE(disc.resolve(".\\Data\\Soft\\Prog\\foto.jpg").isFile());
+  EXPECT_EQ(disc.resolve(".\\Data\\Sibling\\foto.jpg").state, State::Outside);
+  EXPECT_EQ(disc.resolve(".\\Data\\Soft\\Prog\\sibling.jpg").state, State::Outside);
+}
+
 }  // namespace
