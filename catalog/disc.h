@@ -59,6 +59,7 @@ struct DiscEntry {
   std::string name;  // as the disc spells it
   bool folder = false;
   uint64_t size = 0;
+  DiscPath path;  // the entry itself, to open or list
 };
 
 class Disc {

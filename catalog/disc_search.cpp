@@ -1,11 +1,16 @@
 #include "catalog/disc_search.h"
 
-#include "catalog/folder_disc.h"
+#include "catalog/catalogue_error.h"
+#include "catalog/disc.h"
 
 namespace catalog {
 
 bool holdsCatalogue(const std::filesystem::path& root) {
-  return FolderDisc(root).resolve(".\\DB\\Menu.mob").isFile();
+  try {
+    return openDisc(root)->fileExists(".\\DB\\Menu.mob");
+  } catch (const CatalogueError&) {
+    return false;  // neither a folder nor a disc image
+  }
 }
 
 std::vector<size_t> rootsWithCatalogue(const std::vector<std::filesystem::path>& roots) {

@@ -1,6 +1,6 @@
 #pragma once
-// Finding discs: which of a list of folders (the roots of the mounted volumes) hold a catalogue,
-// that is a DB folder with a menu file, letter case ignored as everywhere on the disc.
+// Finding discs: which of a list of folders (the roots of the mounted volumes) or image files hold
+// a catalogue, that is a DB folder with a menu file, letter case ignored as everywhere on the disc.
 #include <filesystem>
 #include <vector>
 

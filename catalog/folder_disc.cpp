@@ -167,8 +167,14 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
     if (name == "." || name == "..") continue;
     const fs::path path = folder.host / entry->d_name;
     if (isLink(path) && !leadsInside(path)) continue;
-    DiscEntry out{std::string(name)};
+    DiscEntry out;
+    out.name = std::string(name);
     if (!entryExists(path, &out.folder, &out.size)) continue;
+    out.path.state = DiscPath::State::Exists;
+    out.path.folder = out.folder;
+    out.path.size = out.size;
+    out.path.host = path;
+    out.path.found = folder.found.empty() ? out.name : folder.found + '/' + out.name;
     entries.push_back(std::move(out));
   }
   ::closedir(dir);

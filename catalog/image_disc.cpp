@@ -193,7 +193,13 @@ std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   if (!entries) fail(EIO);
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
-    out.push_back({entry.name, entry.folder, entry.size});
+    DiscPath child;
+    child.state = DiscPath::State::Exists;
+    child.folder = entry.folder;
+    child.extent = entry.extent;
+    child.size = entry.size;
+    child.found = path.found.empty() ? entry.name : path.found + '/' + entry.name;
+    out.push_back({entry.name, entry.folder, entry.size, std::move(child)});
   }
   return out;
 }

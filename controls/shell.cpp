@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "catalog/folder_disc.h"
+#include "controls/image_copy.h"
 
 namespace controls {
 namespace {
@@ -20,8 +21,16 @@ DesktopShell::DesktopShell(std::shared_ptr<const catalog::Disc> disc) : disc_(st
 void DesktopShell::openDiscPath(std::string_view windowsPath) {
   const catalog::DiscPath path = disc_->resolve(windowsPath);
   if (path.state == catalog::DiscPath::State::Outside) return;
-  const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
-  QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+  if (disc_->onHost()) {
+    const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    return;
+  }
+  // An image has no host path: the desktop opens our copy, or nothing when there is nothing to copy.
+  if (!path.exists()) return;
+  if (const auto copy = copyOfImageFolder(*disc_, path)) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(copy->string())));
+  }
 }
 
 void DesktopShell::openAddress(const QString& address) {

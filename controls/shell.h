@@ -4,6 +4,7 @@
 //
 // Disc paths are mapped and confined by the disc: a path that would leave the disc is
 // never handed on; one that does not exist is handed on as mapped, so that the desktop says so.
+// A disc image has no host paths: the desktop is handed a copy of the folder (image_copy.h).
 // Web addresses are handed on only when they are http or https. Nothing goes through a command
 // shell. Tests install a recorder instead.
 #include <QString>

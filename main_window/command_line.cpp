@@ -14,9 +14,10 @@ const char* const kDescription =
     "Browses a content disc for mobile telephones: its applications, games, manuals, melodies,\n"
     "articles, pictures and video, as the catalogue in the disc's DB folder lists them.\n"
     "\n"
-    "DISC is the disc's root folder: a mounted CD, or an ISO image mounted by the file manager\n"
-    "or with `udisksctl loop-setup -r -f disc.iso` and `udisksctl mount -b /dev/loopN`.\n"
-    "Without DISC the current directory is the disc.\n";
+    "DISC is the disc's root folder (a mounted CD, a copy), or an image file of the disc, read\n"
+    "in place without mounting: ISO 9660 with Joliet and Rock Ridge (.iso), raw 2,352-byte\n"
+    "sectors with or without a cue sheet (.bin/.cue, .img, .mdf), and Nero images (.nrg); the\n"
+    "kind is found from the content. Without DISC the current directory is the disc.\n";
 
 // One line: what is wrong, and where to read how it is right.
 CommandLine refuse(QString message) {
@@ -38,7 +39,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                     QStringLiteral("Without DISC: look for the disc among the mounted volumes; "
                                                    "with several, ask which; with none, ask for its folder."));
   parser.addOption(findDisc);
-  parser.addPositionalArgument(QStringLiteral("DISC"), QStringLiteral("The disc's root folder."), QStringLiteral("[DISC]"));
+  parser.addPositionalArgument(QStringLiteral("DISC"), QStringLiteral("The disc's root folder, or an image file of it."),
+                               QStringLiteral("[DISC]"));
 
   if (!parser.parse(withoutQtOptions(arguments))) return refuse(parser.errorText());
   if (parser.isSet(helpAll)) return {CommandLine::Action::Print, {}, parser.helpText() + QLatin1Char('\n') + qtOptionsHelp(), 0};
@@ -50,9 +52,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
   if (positional.isEmpty()) return {parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run, {}, {}, 0};
 
   const QString disc = positional.front();
-  const QFileInfo info(disc);
-  if (!info.exists()) return refuse(QStringLiteral("%1: no such folder").arg(disc));
-  if (!info.isDir()) return refuse(QStringLiteral("%1: not a folder").arg(disc));
+  // A folder, or an image file, which is read before the window opens.
+  if (!QFileInfo::exists(disc)) return refuse(QStringLiteral("%1: no such folder or disc image").arg(disc));
   return {CommandLine::Action::Run, disc, {}, 0};
 }
 

@@ -86,8 +86,8 @@ std::optional<QString> askForDisc(const QString& startAt) {
     if (!chosen || isDisc(*chosen)) return chosen;
     // A window of placeholders would help nobody: say why, and ask again from there.
     QMessageBox box(QMessageBox::Warning, controls::programTitle(),
-                    QString::fromUtf8("%1 — не диск: в этой папке нет каталога DB с файлом Menu.mob.\n"
-                                      "Выберите папку диска.")
+                    QString::fromUtf8("%1 — не диск: здесь нет каталога DB с файлом Menu.mob, и это не образ диска.\n"
+                                      "Выберите папку диска или файл его образа.")
                         .arg(QDir::toNativeSeparators(*chosen)),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("NoDiscBox"));

@@ -45,7 +45,8 @@ DiscLocationDialog::DiscLocationDialog(const QString& startAt, QWidget* parent)
   setObjectName(QStringLiteral("DiscLocationDialog"));
   setWindowTitle(kTitle);
   resize(560, 420);
-  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  // Folders, and files: an image of the disc is opened as the disc.
+  model_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setReadOnly(true);
   model_->setRootPath(QStringLiteral("/"));
   tree_->setObjectName(QStringLiteral("folders"));
@@ -59,7 +60,7 @@ DiscLocationDialog::DiscLocationDialog(const QString& startAt, QWidget* parent)
   tree_->expand(start);
   location_->setObjectName(QStringLiteral("location"));
   location_->setText(startAt);
-  auto* prompt = new QLabel(QString::fromUtf8("Папка диска (в ней папка DB):"));
+  auto* prompt = new QLabel(QString::fromUtf8("Папка диска (в ней папка DB) или файл образа диска:"));
   prompt->setBuddy(location_);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { location_->setText(model_->filePath(current)); });

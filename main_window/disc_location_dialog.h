@@ -1,6 +1,7 @@
 #pragma once
 // Asking for the disc's folder, with dialogs that write nothing: the desktop's file chooser
-// portal where the session offers one, else a dialog of our own. (Qt's own file dialog keeps its
+// portal where the session offers one (it asks for a folder), else a dialog of our own, which
+// takes a folder or an image file. (Qt's own file dialog keeps its
 // history in a settings file when it closes.)
 #include <QDialog>
 #include <QString>

@@ -1,13 +1,17 @@
 // disc-catalog: browses the content disc whose root is given, or is the current directory.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "catalog/catalogue_error.h"
+#include "catalog/disc.h"
 #include "controls/error_box.h"
+#include "controls/shell.h"
 #include "controls/tool_tip_time.h"
 #include "details/screenshot_window.h"
 #include "main_window/app_info.h"
@@ -37,6 +41,18 @@ int main(int argc, char* argv[]) {
     return command.exitCode;
   }
 
+  // An image given as the argument is read now, so that a file that is none is refused like
+  // every other wrong argument: one line, no display needed.
+  std::shared_ptr<catalog::Disc> image;
+  if (!command.disc.isEmpty() && !QFileInfo(command.disc).isDir()) {
+    try {
+      image = catalog::openDisc(command.disc.toStdString());
+    } catch (const catalog::CatalogueError& e) {
+      std::fprintf(stderr, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
+      return 2;
+    }
+  }
+
   QGuiApplication::setDesktopFileName(QString::fromLatin1(main_window::kAppId));
   std::optional<controls::Application> application;
   {
@@ -46,21 +62,31 @@ int main(int argc, char* argv[]) {
   controls::Application& app = *application;
   QTranslator translator;
   main_window::integrateWithDesktop(app, translator);
-  QString disc = command.disc;
+  QString disc = image ? QString() : command.disc;
   if (command.action == main_window::CommandLine::Action::FindDisc) {
     const std::optional<QString> found = main_window::findDisc(main_window::mountedVolumes());
     if (!found) return 0;  // the user cancelled
     disc = *found;
+    if (!QFileInfo(disc).isDir()) {
+      try {
+        image = catalog::openDisc(disc.toStdString());
+      } catch (const catalog::CatalogueError& e) {
+        controls::reportError(QString::fromUtf8(e.what()));
+        return 2;
+      }
+      disc.clear();
+    }
   }
-  // The program works on the disc as if started in its root.
+  // A folder: the program works on the disc as if started in its root.
   if (!disc.isEmpty() && !QDir::setCurrent(disc)) {
     std::fprintf(stderr, "disc-catalog: %s: cannot enter the folder\n", disc.toLocal8Bit().constData());
     return 2;
   }
+  if (image) controls::setShell(std::make_unique<controls::DesktopShell>(image));
 
   controls::ToolTipTimeFilter toolTips;
   app.installEventFilter(&toolTips);
-  main_window::TForm1 form;
+  main_window::TForm1 form(image);
   // As the window's design has it: one viewer made right after the main window, never shown.
   main_window::TForm2 unshown(form);
   form.Form2 = &unshown;

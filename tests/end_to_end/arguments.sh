@@ -41,8 +41,8 @@ refusal() {  # refusal WANTED-STATUS STDERR-PATTERN ARGS...
   (( $(wc -l <"$work/err") == 1 )) || fail "$*: more than one line on stderr"
   [[ ! -s "$work/out" ]] || fail "$*: printed on stdout"
 }
-refusal 2 "no such folder" "$work/none"
-refusal 2 "not a folder" "$work/a file"
+refusal 2 "no such folder or disc image" "$work/none"
+refusal 2 "a file: not a disc image" "$work/a file"
 refusal 2 "one disc folder at most" "$work/four" "$work/seven upper"
 refusal 2 "Unknown option" --no-such-option
 refusal 2 "Try 'disc-catalog --help'.\$" --no-such-option

@@ -9,8 +9,10 @@ if [[ -z "${INSIDE_XVFB:-}" ]]; then
 fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-cd "$disc"
-QT_SCALE_FACTOR=2 "$binary" & pid=$!
+# A folder is the disc as the current directory; an image file is given as the argument.
+disc_argument=()
+if [[ -f "$disc" ]]; then disc_argument=("$disc"); else cd "$disc"; fi
+QT_SCALE_FACTOR=2 "$binary" "${disc_argument[@]}" & pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -10,8 +10,10 @@ if [[ -z "${INSIDE_SESSION:-}" ]]; then
 fi
 unset QT_QPA_PLATFORM
 /usr/libexec/at-spi-bus-launcher --launch-immediately & launcher=$!
-cd "$disc"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" & pid=$!
+# A folder is the disc as the current directory; an image file is given as the argument.
+disc_argument=()
+if [[ -f "$disc" ]]; then disc_argument=("$disc"); else cd "$disc"; fi
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" "${disc_argument[@]}" & pid=$!
 trap 'kill "$pid" "$launcher" 2>/dev/null || true' EXIT
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
 failures=0

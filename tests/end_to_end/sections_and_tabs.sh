@@ -9,8 +9,10 @@ if [[ -z "${INSIDE_XVFB:-}" ]]; then
 fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-cd "$disc"
-"$binary" & pid=$!
+# A folder is the disc as the current directory; an image file is given as the argument.
+disc_argument=()
+if [[ -f "$disc" ]]; then disc_argument=("$disc"); else cd "$disc"; fi
+"$binary" "${disc_argument[@]}" & pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
 

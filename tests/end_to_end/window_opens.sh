@@ -8,8 +8,10 @@ if [[ -z "${INSIDE_XVFB:-}" ]]; then
 fi
 unset QT_QPA_PLATFORM
 
-cd "$disc"
-"$binary" & pid=$!
+# A folder is the disc as the current directory; an image file is given as the argument.
+disc_argument=()
+if [[ -f "$disc" ]]; then disc_argument=("$disc"); else cd "$disc"; fi
+"$binary" "${disc_argument[@]}" & pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 [[ -n "$window" ]] || { echo "FAIL: no window"; exit 1; }
