@@ -14,6 +14,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_error.h"
 #include "catalog/content_paths.h"
+#include "catalog/disc_copy.h"
 #include "catalog/file_bytes.h"
 #include "catalog/folder_disc.h"
 #include "disc_fixture.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 using catalog::DiscPath;
 using testing_disc::cp;
 using testing_images::Scratch;
+
+std::string readAll(const fs::path& path);
 
 std::string bytesOf(const catalog::Disc& disc, const std::string& path) {
   catalog::FileBytes bytes = catalog::readDiscFile(disc, path);
@@ -171,6 +174,27 @@ TEST_F(SmallImages, RockRidgeLinksStayOnTheImage) {
   }
 }
 
+// Copies out of an image: the folder with its subfolders, byte for byte; stopped, nothing is
+// left; a folder that leads back into itself is copied once.
+TEST_F(SmallImages, FoldersAreCopiedOutWholeOrNotAtAll) {
+  disc.write("Data/Soft/Prog/foto.jpg", "picture");
+  disc.write("Data/Soft/Prog/inner/readme.txt", "text");
+  const auto iso = image(testing_images::kJolietAndRockRidge);
+  const fs::path to = scratch.path() / "copies" / "Data/Soft/Prog";
+  catalog::CopyProgress progress;
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_FALSE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), to, progress, stopped.get_token()));
+  EXPECT_FALSE(fs::exists(to));
+  EXPECT_TRUE(fs::is_empty(to.parent_path()));  // no partial copy beside it
+
+  EXPECT_TRUE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), to, progress, {}));
+  EXPECT_EQ(readAll(to / "foto.jpg"), "picture");
+  EXPECT_EQ(readAll(to / "inner/readme.txt"), "text");
+  EXPECT_EQ(progress.bytesDone, 11u);
+  EXPECT_EQ(progress.bytesTotal, 11u);
+}
+
 // Damaged images and files that are none: a clear message, quickly, and nothing else.
 struct Damage {
   const char* name;
@@ -178,6 +202,7 @@ struct Damage {
   std::function<fs::path(const fs::path& iso)> spoil;
   const char* opening;  // what opening says, or "" when it opens
   const char* loading;  // then what loading the catalogue reports, joined by "; "
+  bool copyTheRoot = false;  // and copying the whole disc out ends
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -235,6 +260,10 @@ TEST_P(DamagedImages, AreRefusedWithAMessageInBoundedTime) {
     catalog::Catalogue catalogue;
     for (const std::string& m : catalogue.LoadCatalogue(*image, "root")) loading += (loading.empty() ? "" : "; ") + m;
     if (image->fileExists(".\\Data\\Soft\\PROG\\foto.jpg")) bytesOf(*image, ".\\Data\\Soft\\PROG\\foto.jpg");
+    if (GetParam().copyTheRoot) {
+      catalog::CopyProgress progress;
+      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.path() / "copy", progress, {}));
+    }
   } catch (const catalog::CatalogueError& e) {
     opening = e.what();
   }
@@ -296,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                    put733(b, recordOf(b, "DATA") + 2, root);
                  });
                },
-               "", ""},
+               "", "", true},
         Damage{"cue_naming_a_missing_file",
                [](const fs::path& iso) {
                  writeAll(iso.parent_path() / "disc.cue", "FILE \"none.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed desktop entry does not make the program the opener of folders: on a desktop where
 # no file manager has claimed folders, the real xdg-open on a folder must not start it (Enter on
-# an item would otherwise start a second disc-catalog on the item's folder).
+# an item would otherwise start a second disc-catalog on the item's folder). It does offer itself
+# for disc images.
 set -euo pipefail
 build=$(realpath "$1") id=$2
 work=$(mktemp -d)
@@ -27,5 +28,10 @@ if [[ -e "$work/started" ]]; then
 fi
 folders=$("${scratch[@]}" xdg-mime query default inode/directory || true)
 [[ -z "$folders" ]] || { echo "FAIL: the opener of folders is $folders"; failures=1; }
+# Disc images are ours to open: "Open With" lists the program for them.
+for type in application/x-cd-image application/x-cue application/x-raw-disk-image; do
+  opener=$("${scratch[@]}" xdg-mime query default "$type" || true)
+  [[ "$opener" == "$id.desktop" ]] || { echo "FAIL: the opener of $type is '$opener'"; failures=1; }
+done
 (( failures == 0 )) || exit 1
 echo PASS
