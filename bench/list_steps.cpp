@@ -1,6 +1,6 @@
-// list_steps FOLDER: holds Down through category 1 of the disc at FOLDER (made by
-// make_picture_disc) in the real window, offscreen, and prints the median and the worst cost of
-// one step: the key, the new item's thumbnail and description, and the repaint.
+// list_steps DISC: holds Down through category 1 of the disc at DISC (made by make_picture_disc;
+// a folder or an image of it) in the real window, offscreen, and prints the median and the worst
+// cost of one step: the key, the new item's thumbnail and description, and the repaint.
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "catalog/folder_disc.h"
+#include "catalog/disc.h"
 #include "controls/error_box.h"
 #include "main_window/main_window.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   controls::Application app(argc, argv);
-  main_window::TForm1 form{std::make_shared<catalog::FolderDisc>(argv[1])};
+  main_window::TForm1 form{catalog::openDisc(argv[1])};
   form.show();
   if (!QTest::qWaitForWindowActive(&form)) return 1;
   QCoreApplication::processEvents();

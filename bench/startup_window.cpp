@@ -1,4 +1,6 @@
 // The program's own start-up, as main.cpp makes it, ended after the window's first frame.
+//   startup_window [DISC]   the disc in the current directory, or DISC: a folder or an image file
+#include "catalog/disc.h"
 #include "controls/error_box.h"
 #include "controls/tool_tip_time.h"
 #include "first_frame.h"
@@ -8,7 +10,9 @@ int main(int argc, char* argv[]) {
   controls::Application app(argc, argv);
   controls::ToolTipTimeFilter toolTips;
   app.installEventFilter(&toolTips);
-  main_window::TForm1 form;
+  std::shared_ptr<catalog::Disc> disc;
+  if (argc > 1) disc = catalog::openDisc(argv[1]);
+  main_window::TForm1 form(disc);
   new QuitAfterFirstFrame(&form);
   form.show();
   return app.exec();

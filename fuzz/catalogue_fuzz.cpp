@@ -1,35 +1,29 @@
-// Fuzzes LoadCatalogue over a disc folder made from the input: the input is cut at the bytes
+// Fuzzes LoadCatalogue over a disc in memory made from the input: the input is cut at the bytes
 // "\xFE\xFD" into the eight catalogue files in their reading order (missing ones stay absent).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "catalog/catalogue.h"
-#include "catalog/folder_disc.h"
 #include "catalog/catalogue_error.h"
-
-namespace fs = std::filesystem;
+#include "catalog/memory_disc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path disc = fs::temp_directory_path() / ("catalogue-fuzz-" + std::to_string(::getpid()));
   static const char* names[] = {"dbsoft.mob", "dbjava.mob", "dbinstruktion.mob", "dbMIDI.mob", "dbArticles.mob",
                                 "Menu.mob", "AboutManual.mob", "AboutMIDI.mob"};
-  fs::remove_all(disc);
-  fs::create_directories(disc / "DB");
+  std::map<std::string, std::string> files{{"DB/.keep", ""}};
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   for (const char* name : names) {
     if (rest.empty()) break;
     const size_t cut = rest.find("\xFE\xFD");
-    std::ofstream(disc / "DB" / name, std::ios::binary) << rest.substr(0, cut);
+    files[std::string("DB/") + name] = std::string(rest.substr(0, cut));
     rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 2);
   }
   catalog::Catalogue catalogue;
   try {
-    catalogue.LoadCatalogue(catalog::FolderDisc(disc), "root");
+    catalogue.LoadCatalogue(catalog::MemoryDisc(std::move(files)), "root");
   } catch (const catalog::CatalogueError&) {
     return 0;
   }

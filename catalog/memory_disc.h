@@ -1,0 +1,28 @@
+#pragma once
+// A disc held in memory: files by their paths below the root ("DB/dbsoft.mob"), their folders
+// implied. For the fuzzers and for tests that need many small discs fast; the name rules are
+// those of every disc.
+#include <map>
+#include <string>
+
+#include "catalog/disc.h"
+
+namespace catalog {
+
+class MemoryDisc : public Disc {
+ public:
+  // Paths are "/"-separated names as the disc spells them.
+  explicit MemoryDisc(std::map<std::string, std::string> files);
+
+  DiscPath resolve(std::string_view windowsPath) const override;
+  std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
+  std::vector<DiscEntry> list(const DiscPath& folder) const override;
+  std::string identity() const override { return "memory"; }
+  bool onHost() const override { return false; }
+
+ private:
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::map<std::string, bool>> folders_;  // folder -> its entries -> is a folder
+};
+
+}  // namespace catalog
