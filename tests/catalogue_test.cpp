@@ -1,5 +1,6 @@
 #include "catalog/catalogue.h"
 #include "catalog/folder_disc.h"
+#include "catalog/memory_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -287,6 +288,31 @@ TEST(CatalogueMessages, ErrnoMapping) {
   EXPECT_EQ(catalog::messageForErrno(EACCES), "File access denied");
   EXPECT_EQ(catalog::messageForErrno(EIO), "I/O error 5");
   EXPECT_EQ(catalog::messageForErrno(EROFS), "I/O error 30");
+}
+
+}  // namespace
+
+namespace {
+
+// The disc in memory that the fuzzer loads from reads as a folder does.
+TEST(MemoryDiscs, LoadAsTheSameFolderDoes) {
+  const std::map<std::string, std::string> files = {
+      {"dbsoft.mob", "1@b@F2@d\r\n1@a@F1@d\r\nA@x@F@d\r\n"}, {"Menu.mob", "Java\r\nApps\r\n"}, {"AboutMIDI.mob", "midi\r\n"}};
+  TempDisc folder;
+  folder.writeCatalogue(files);
+  std::map<std::string, std::string> inMemory;
+  for (const auto& [name, bytes] : files) inMemory["db/" + std::string(name == "dbsoft.mob" ? "DBSOFT.MOB" : name)] = bytes;
+  Catalogue fromFolder, fromMemory;
+  const auto folderFailures = fromFolder.LoadCatalogue(catalog::FolderDisc(folder.root()), "root");
+  const auto memoryFailures = fromMemory.LoadCatalogue(catalog::MemoryDisc(inMemory), "root");
+  EXPECT_EQ(folderFailures, std::vector<std::string>{});
+  EXPECT_EQ(memoryFailures, (std::vector<std::string>(5, "File not found")));  // the five files it leaves out
+  for (int c : {1, 10}) {
+    ASSERT_EQ(fromMemory.ItemCount(c), fromFolder.ItemCount(c));
+    for (int i = 1; i <= fromMemory.ItemCount(c); ++i) EXPECT_EQ(fromMemory.Title(c, i), fromFolder.Title(c, i));
+  }
+  EXPECT_EQ(fromMemory.MenuText(2), "Apps");
+  EXPECT_EQ(fromMemory.AboutMidiText(), "midi");
 }
 
 }  // namespace
