@@ -131,8 +131,9 @@ std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::stri
 
   // Each thread makes the keys of one slice and sorts it; the slices are merged afterwards.
   constexpr size_t kLinesPerThread = 20000;
-  const size_t threads = std::clamp<size_t>(keyed.size() / kLinesPerThread, 1,
-                                            std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+  // Asked once: the answer is a read of /sys each time.
+  static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t threads = std::clamp<size_t>(keyed.size() / kLinesPerThread, 1, cores);
   const size_t slice = (keyed.size() + threads - 1) / threads;
   auto sliceOf = [&](size_t t) {
     const size_t begin = std::min(keyed.size(), t * slice);
