@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using catalog::DiscPath;
 using testing_disc::cp;
-using testing_images::Scratch;
+using Scratch = testing_disc::TempDisc;  // a folder for the images
 
 std::string readAll(const fs::path& path);
 
@@ -49,7 +49,7 @@ class SampleAsImage : public testing::TestWithParam<const char*> {
   static void SetUpTestSuite() {
     scratch = new Scratch;
     const fs::path sample = SAMPLE_DISC_DIR;
-    const fs::path& dir = scratch->path();
+    const fs::path& dir = scratch->root();
     testing_images::makeIso(sample, dir / "joliet-rr.iso", testing_images::kJolietAndRockRidge);
     testing_images::makeIso(sample, dir / "joliet.iso", testing_images::kJolietOnly);
     testing_images::makeIso(sample, dir / "rr.iso", testing_images::kRockRidgeOnly);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Images, SampleAsImage,
 class SmallImages : public testing::Test {
  protected:
   std::unique_ptr<catalog::Disc> image(const std::vector<std::string>& options) {
-    const fs::path iso = scratch.path() / ("disc" + std::to_string(++made) + ".iso");
+    const fs::path iso = scratch.root() / ("disc" + std::to_string(++made) + ".iso");
     testing_images::makeIso(disc.root(), iso, options);
     return catalog::openDisc(iso);
   }
@@ -180,7 +180,7 @@ TEST_F(SmallImages, FoldersAreCopiedOutWholeOrNotAtAll) {
   disc.write("Data/Soft/Prog/foto.jpg", "picture");
   disc.write("Data/Soft/Prog/inner/readme.txt", "text");
   const auto iso = image(testing_images::kJolietAndRockRidge);
-  const fs::path to = scratch.path() / "copies" / "Data/Soft/Prog";
+  const fs::path to = scratch.root() / "copies" / "Data/Soft/Prog";
   catalog::CopyProgress progress;
   std::stop_source stopped;
   stopped.request_stop();
@@ -249,7 +249,7 @@ class DamagedImages : public testing::TestWithParam<Damage> {
 TEST_P(DamagedImages, AreRefusedWithAMessageInBoundedTime) {
   disc.writeCatalogue({{"dbsoft.mob", "1@Title@PROG@About\r\n"}});
   disc.write("Data/Soft/PROG/foto.jpg", "picture");
-  const fs::path iso = scratch.path() / "disc.iso";
+  const fs::path iso = scratch.root() / "disc.iso";
   testing_images::makeIso(disc.root(), iso, testing_images::kRockRidgeOnly);
   const fs::path target = GetParam().spoil(iso);
 
@@ -262,7 +262,7 @@ TEST_P(DamagedImages, AreRefusedWithAMessageInBoundedTime) {
     if (image->fileExists(".\\Data\\Soft\\PROG\\foto.jpg")) bytesOf(*image, ".\\Data\\Soft\\PROG\\foto.jpg");
     if (GetParam().copyTheRoot) {
       catalog::CopyProgress progress;
-      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.path() / "copy", progress, {}));
+      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.root() / "copy", progress, {}));
     }
   } catch (const catalog::CatalogueError& e) {
     opening = e.what();

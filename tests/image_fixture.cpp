@@ -42,15 +42,4 @@ fs::path makeNero(const fs::path& iso) {
   return nrg;
 }
 
-Scratch::Scratch() {
-  std::string pattern = (fs::temp_directory_path() / "disc-catalog-images-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-Scratch::~Scratch() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 }  // namespace testing_images

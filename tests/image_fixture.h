@@ -19,17 +19,4 @@ void makeIso(const std::filesystem::path& folder, const std::filesystem::path& i
 std::filesystem::path makeRaw(const std::filesystem::path& iso, int mode);
 std::filesystem::path makeNero(const std::filesystem::path& iso);
 
-// A folder for images, removed again with the object.
-class Scratch {
- public:
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace testing_images
