@@ -140,18 +140,21 @@ DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
       // Relative to the link's folder; off the root (or absolute, which means the host) it is no
       // file of this disc.
       if (entry->linkTarget.front() == '/' || linksLeft == 0) return unfound(DiscPath::State::Missing);
+      // The target is the image's own text (UTF-8 on Rock Ridge), taken name by name.
       std::vector<std::string> target(found.begin(), found.end());
       std::string_view rest = entry->linkTarget;
-      size_t ups = 0;
-      while (rest.starts_with("../") || rest == "..") {
-        ++ups;
-        rest.remove_prefix(std::min<size_t>(3, rest.size()));
+      while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+          if (target.empty()) return unfound(DiscPath::State::Missing);  // above the image's root
+          target.pop_back();
+          continue;
+        }
+        target.emplace_back(name);
       }
-      if (ups > target.size()) return unfound(DiscPath::State::Missing);
-      target.resize(target.size() - ups);
-      const auto tail = confinedComponents(rest);
-      if (!tail) return unfound(DiscPath::State::Missing);
-      target.insert(target.end(), tail->begin(), tail->end());
       target.insert(target.end(), parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end());
       return walk(std::move(target), linksLeft - 1);
     }
