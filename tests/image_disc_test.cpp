@@ -165,9 +165,12 @@ TEST_F(SmallImages, RockRidgeLinksStayOnTheImage) {
   fs::create_symlink("../../../etc/hostname", disc.root() / "Data/away.jpg");
   fs::create_symlink("/etc/hostname", disc.root() / "Data/absolute.jpg");
   fs::create_symlink("loop.jpg", disc.root() / "Data/loop.jpg");
+  disc.write("Store/Ёлка/foto.jpg", "cyrillic");
+  fs::create_directory_symlink("../Store/Ёлка", disc.root() / "Data/Ёлка");
   const auto rr = image(testing_images::kRockRidgeOnly);
   EXPECT_EQ(bytesOf(*rr, ".\\Data\\near.jpg"), "inside");
   EXPECT_EQ(bytesOf(*rr, ".\\Data\\linked\\FOTO.jpg"), "inside");
+  EXPECT_EQ(bytesOf(*rr, cp(".\\Data\\ЁЛКА\\foto.jpg")), "cyrillic");
   for (const char* off : {".\\Data\\away.jpg", ".\\Data\\absolute.jpg", ".\\Data\\loop.jpg"}) {
     EXPECT_EQ(rr->resolve(off).state, DiscPath::State::Missing) << off;
     EXPECT_THROW(bytesOf(*rr, off), catalog::CatalogueError) << off;
