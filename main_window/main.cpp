@@ -1,6 +1,7 @@
 // disc-catalog: browses the content disc whose root is given, or is the current directory.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
 
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
   std::shared_ptr<catalog::Disc> image;
   if (!command.disc.isEmpty() && !QFileInfo(command.disc).isDir()) {
     try {
-      image = catalog::openDisc(command.disc.toStdString());
+      image = catalog::openDisc(QFile::encodeName(command.disc).toStdString());
     } catch (const catalog::CatalogueError& e) {
       std::fprintf(stderr, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
       return 2;
@@ -69,7 +70,7 @@ int main(int argc, char* argv[]) {
     disc = *found;
     if (!QFileInfo(disc).isDir()) {
       try {
-        image = catalog::openDisc(disc.toStdString());
+        image = catalog::openDisc(QFile::encodeName(disc).toStdString());
       } catch (const catalog::CatalogueError& e) {
         controls::reportError(QString::fromUtf8(e.what()));
         return 2;
