@@ -1,5 +1,6 @@
 #pragma once
-// The command line: `disc-catalog [--find-disc] [DISC]`, plus --help and --version.
+// The command line: `disc-catalog [--find-disc] [DISC]`, `disc-catalog --check|--list
+// [--format F] [DISC]`, plus --help and --version.
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,15 @@ struct CommandLine {
     Run,       // on `disc`, or on the current directory when it is empty
     FindDisc,  // no folder given, and asked to look for a disc among the mounted volumes
     Print,     // print `text` and end with `exitCode`: to stdout for 0, to stderr otherwise
+    Check,     // report the faults of `disc` (or of the current directory) in `format`
+    List,      // print the catalogue of `disc` (or of the current directory) in `format`
   };
+  enum class Format { Text, Json, Csv };
   Action action = Action::Run;
   QString disc;
   QString text;
   int exitCode = 0;
+  Format format = Format::Text;
 };
 
 // `arguments` as QCoreApplication gives them, the program's own name first.

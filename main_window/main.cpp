@@ -18,6 +18,7 @@
 #include "main_window/app_info.h"
 #include "main_window/command_line.h"
 #include "main_window/desktop_integration.h"
+#include "main_window/disc_check.h"
 #include "main_window/disc_finder.h"
 #include "main_window/main_window.h"
 #include "main_window/no_display.h"
@@ -40,6 +41,15 @@ int main(int argc, char* argv[]) {
   if (command.action == main_window::CommandLine::Action::Print) {
     std::fputs((command.text.trimmed() + QLatin1Char('\n')).toLocal8Bit().constData(), command.exitCode ? stderr : stdout);
     return command.exitCode;
+  }
+
+  if (command.action == main_window::CommandLine::Action::Check || command.action == main_window::CommandLine::Action::List) {
+    const auto format = command.format == main_window::CommandLine::Format::Json  ? main_window::ReportFormat::Json
+                        : command.format == main_window::CommandLine::Format::Csv ? main_window::ReportFormat::Csv
+                                                                                   : main_window::ReportFormat::Text;
+    const std::string location = QFile::encodeName(command.disc).toStdString();
+    return command.action == main_window::CommandLine::Action::Check ? main_window::runCheck(location, format, stdout, stderr)
+                                                                     : main_window::runList(location, format, stdout, stderr);
   }
 
   // An image given as the argument is read now, so that a file that is none is refused like

@@ -35,4 +35,22 @@ const std::array<SectionEntry, 7> kSections = {{
 
 const SectionEntry& section(int number) { return kSections.at(static_cast<size_t>(number - 1)); }
 
+const std::vector<CategoryPlace>& categoryPlaces() {
+  static const std::vector<CategoryPlace> places = [] {
+    std::vector<CategoryPlace> out;
+    for (int c = 1; c <= 19; ++c) {
+      for (int s = 1; s <= 7 && (out.empty() || out.back().category != c); ++s) {
+        for (int t = 1; t <= 4; ++t) {
+          if (section(s).tabs[t - 1].category == c) {
+            out.push_back({c, s, t});
+            break;
+          }
+        }
+      }
+    }
+    return out;
+  }();
+  return places;
+}
+
 }  // namespace main_window

@@ -3,6 +3,7 @@
 // what each tab does. Plain data; the handlers in sections_and_tabs.cpp read it.
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace main_window {
 
@@ -27,5 +28,12 @@ struct SectionEntry {
 
 // Sections 1..7.
 const SectionEntry& section(int number);
+
+// Where each category is shown: the first section and tab whose tab chooses it, in the order of
+// the categories.
+struct CategoryPlace {
+  int category, section, tab;
+};
+const std::vector<CategoryPlace>& categoryPlaces();
 
 }  // namespace main_window

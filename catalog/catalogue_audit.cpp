@@ -1,0 +1,89 @@
+#include "catalog/catalogue_audit.h"
+
+#include <algorithm>
+
+#include "catalog/catalogue_error.h"
+#include "catalog/collation.h"
+#include "catalog/cp1251.h"
+#include "catalog/file_bytes.h"
+#include "catalog/line_reader.h"
+#include "catalog/record.h"
+
+namespace catalog {
+namespace {
+
+constexpr size_t kDatabases = 5;
+
+DiscFault fault(std::string kind, const std::string& file, size_t line, std::string message) {
+  DiscFault f;
+  f.kind = std::move(kind);
+  f.file = file;
+  f.line = line;
+  f.message = std::move(message);
+  return f;
+}
+
+std::string consequence(const std::string& file) {
+  if (file.ends_with("Menu.mob")) return "the sections and tabs have no captions";
+  if (file.ends_with("AboutManual.mob")) return "the manuals section shows no text";
+  if (file.ends_with("AboutMIDI.mob")) return "the melodies show no description";
+  return "its items are missing";
+}
+
+}  // namespace
+
+const std::vector<std::string>& catalogueFiles() {
+  static const std::vector<std::string> files = {
+      ".\\DB\\dbsoft.mob", ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob", ".\\DB\\dbMIDI.mob",
+      ".\\DB\\dbArticles.mob", ".\\DB\\Menu.mob", ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
+  return files;
+}
+
+std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& collationLocale) {
+  std::vector<DiscFault> faults;
+  std::vector<FileBytes> contents;
+  LineList lines;
+  std::vector<std::pair<size_t, size_t>> origin;  // of each database line: file, line number
+  for (size_t f = 0; f < catalogueFiles().size(); ++f) {
+    const std::string& file = catalogueFiles()[f];
+    try {
+      contents.push_back(readDiscFile(disc, file));
+    } catch (const CatalogueError& e) {
+      faults.push_back(fault("file-unreadable", file, 0, std::string(e.what()) + ": taken as empty, so " + consequence(file)));
+      continue;
+    }
+    FileBytes& bytes = contents.back();
+    const LineList read = splitLinesInPlace(bytes.data(), bytes.size());
+    if (read.empty()) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
+    if (f >= kDatabases) continue;
+    for (size_t n = 0; n < read.size(); ++n) {
+      lines.push_back(read[n]);
+      origin.emplace_back(f, n + 1);
+    }
+  }
+
+  // The loader keeps the first of lines equal but for letter case; the others are merged into it.
+  const std::vector<size_t> kept = CaseInsensitiveOrder(collationLocale).sortDistinct(lines);
+  std::vector<bool> isKept(lines.size());
+  for (const size_t i : kept) isKept[i] = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& file = catalogueFiles()[origin[i].first];
+    const size_t number = origin[i].second;
+    const Record record(lines[i]);
+    if (lines[i].empty()) {
+      faults.push_back(fault("line-empty", file, number, "an empty line gives no item"));
+    } else if (!categoryOfCode(record.code())) {
+      faults.push_back(fault("line-unknown-code", file, number,
+                             "unknown code \"" + cp1251ToUtf8(record.code().substr(0, 20)) + "\": the line gives no item"));
+    } else if (!isKept[i]) {
+      faults.push_back(fault("line-repeat", file, number, "repeats an earlier line (letter case ignored): one item for both"));
+    } else if (record.title().empty() || record.folder().empty() || record.description().empty()) {
+      const char* missing = record.title().empty() ? "title" : record.folder().empty() ? "folder" : "description";
+      faults.push_back(fault("line-too-few-fields", file, number,
+                             std::string("no ") + missing + " (fields are code@title@folder@description)"));
+    }
+  }
+  return faults;
+}
+
+}  // namespace catalog

@@ -1,0 +1,195 @@
+#include "main_window/disc_check.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_audit.h"
+#include "catalog/catalogue_error.h"
+#include "catalog/collation.h"
+#include "catalog/content_paths.h"
+#include "catalog/cp1251.h"
+#include "controls/jpeg_picture.h"
+#include "main_window/report_text.h"
+#include "main_window/section_table.h"
+
+namespace main_window {
+namespace {
+
+using catalog::DiscFault;
+using catalog::DiscPath;
+
+// The size the thumbnail pane decodes a picture for.
+const QSize kThumbnailPane(292, 217);
+
+DiscFault itemFault(bool note, std::string kind, int category, int item, std::string file, std::string message) {
+  DiscFault f;
+  f.note = note;
+  f.kind = std::move(kind);
+  f.category = category;
+  f.item = item;
+  f.file = std::move(file);
+  f.message = std::move(message);
+  return f;
+}
+
+// A picture as the window loads it: its bytes, its header and the decoder's limits, and for a
+// thumbnail the decode at the pane's size. Empty when it would show.
+std::string pictureProblem(const catalog::Disc& disc, const DiscPath& path, bool decode) {
+  try {
+    const QString name = QString::fromStdString(path.found);
+    const controls::JpegPicture picture =
+        controls::JpegPicture::fromBytes(controls::JpegPicture::readBytes(disc, path, name), name);
+    if (decode) picture.decode(kThumbnailPane);
+    return {};
+  } catch (const controls::PictureError& e) {
+    return e.what();
+  }
+}
+
+std::vector<DiscFault> checkItem(const catalog::Disc& disc, const catalog::Catalogue& catalogue, int c, int i) {
+  std::vector<DiscFault> faults;
+  const std::string_view folder = catalogue.Folder(c, i);
+  auto add = [&](bool note, const char* kind, const std::string& file, const std::string& message) {
+    faults.push_back(itemFault(note, kind, c, i, catalog::cp1251ToUtf8(file), message));
+  };
+  const std::string folderPath = catalog::itemFolderPath(c, folder);
+  const DiscPath found = disc.resolve(folderPath);
+  if (found.state == DiscPath::State::Outside) {
+    add(false, "path-outside", folderPath, "the item's folder leaves the disc: Enter opens nothing");
+  } else if (!found.exists() || !found.folder) {
+    add(false, "folder-missing", folderPath, "the item's folder is missing: Enter opens nothing");
+  }
+  if (catalogue.Description(c, i).empty() && !catalog::describedByAboutMidi(c)) {
+    add(false, "description-missing", folderPath, "the item has no description: the pane stays empty");
+  }
+  const std::string thumbnail = catalog::thumbnailPath(c, folder);
+  const DiscPath picture = disc.resolve(thumbnail);
+  if (picture.state == DiscPath::State::Outside) {
+    add(false, "path-outside", thumbnail, "the thumbnail's path leaves the disc");
+    return faults;
+  }
+  if (!picture.isFile()) {
+    add(true, "thumbnail-missing", thumbnail,
+        catalog::showsNoteWithoutThumbnail(c) ? "no thumbnail: the pane shows \"Нет скриншота\"" : "no thumbnail");
+    return faults;  // without a thumbnail there is nothing to click for the screenshot
+  }
+  if (const std::string problem = pictureProblem(disc, picture, true); !problem.empty()) {
+    add(false, "thumbnail-broken", thumbnail, "the thumbnail cannot be shown: " + problem);
+    return faults;
+  }
+  const std::string screenshot = catalog::screenshotPath(c, folder);
+  const DiscPath full = disc.resolve(screenshot);
+  if (full.state == DiscPath::State::Outside) {
+    add(false, "path-outside", screenshot, "the screenshot's path leaves the disc");
+  } else if (!full.isFile()) {
+    add(true, "screenshot-missing", screenshot, "no full-size screenshot: a click on the thumbnail opens nothing");
+  } else if (const std::string problem = pictureProblem(disc, full, false); !problem.empty()) {
+    add(false, "screenshot-broken", screenshot, "the screenshot cannot be shown: " + problem);
+  }
+  return faults;
+}
+
+void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faults) {
+  std::vector<int> reported;
+  auto need = [&](int line, const std::string& what) {
+    if (!catalogue.MenuText(line).empty() || std::count(reported.begin(), reported.end(), line)) return;
+    reported.push_back(line);
+    DiscFault f;
+    f.kind = "menu-caption-missing";
+    f.file = ".\\DB\\Menu.mob";
+    f.line = static_cast<size_t>(line);
+    f.message = "no caption for " + what + ": the menu file is shorter, or the line is empty";
+    faults.push_back(f);
+  };
+  for (int s = 1; s <= 7; ++s) {
+    need(section(s).captionLine, "section " + std::to_string(s));
+    for (int t = 1; t <= 4; ++t) {
+      if (t == 4 && section(s).lastTabEmptiedAfterPlacing) continue;  // out of reach in any case
+      if (const int line = section(s).tabLines[t - 1]) need(line, "tab " + std::to_string(t) + " of section " + std::to_string(s));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale, std::FILE* progress) {
+  std::vector<DiscFault> faults;
+  catalog::Catalogue catalogue;
+  try {
+    catalogue.LoadCatalogue(disc, collationLocale);
+  } catch (const catalog::CatalogueError& e) {
+    DiscFault f;
+    f.kind = "no-catalogue";
+    f.file = ".\\DB";
+    f.message = std::string(e.what()) + ": no catalogue folder, the window stays in its layout state";
+    return {f};
+  }
+  faults = catalog::auditCatalogueFiles(disc, collationLocale);
+  checkMenu(catalogue, faults);
+  for (const CategoryPlace& place : categoryPlaces()) {
+    if (catalogue.ItemCount(place.category) == 0) {
+      DiscFault f;
+      f.kind = "category-empty";
+      f.category = place.category;
+      f.message = "the category has no items: its list is empty";
+      faults.push_back(f);
+    }
+  }
+
+  // Every item, on every core: most of the time goes to reading and decoding thumbnails.
+  std::vector<std::pair<int, int>> items;
+  for (int c = 1; c <= catalog::kCategoryCount; ++c) {
+    for (int i = 1; i <= catalogue.ItemCount(c); ++i) items.emplace_back(c, i);
+  }
+  std::vector<std::vector<DiscFault>> found(items.size());
+  std::atomic<size_t> next{0}, done{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < items.size();) {
+      found[k] = checkItem(disc, catalogue, items[k].first, items[k].second);
+      const size_t n = ++done;
+      if (progress && items.size() >= 200 && n % 50 == 0) std::fprintf(progress, "\rchecked %zu of %zu items", n, items.size());
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < cores; ++t) workers.emplace_back(work);
+    work();
+  }
+  if (progress && items.size() >= 200) std::fprintf(progress, "\rchecked %zu of %zu items\n", items.size(), items.size());
+  for (auto& list : found) faults.insert(faults.end(), list.begin(), list.end());
+  return faults;
+}
+
+int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
+  std::unique_ptr<catalog::Disc> disc;
+  try {
+    disc = catalog::openDisc(location);
+  } catch (const catalog::CatalogueError& e) {
+    std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
+    return 2;
+  }
+  const auto faults = checkDisc(*disc, catalog::collationLocaleFromEnvironment(), ::isatty(::fileno(err)) ? err : nullptr);
+  const std::string report = checkReport(location, *disc, faults, format);
+  std::fwrite(report.data(), 1, report.size(), out);
+  return std::any_of(faults.begin(), faults.end(), [](const DiscFault& f) { return !f.note; }) ? 1 : 0;
+}
+
+int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
+  std::unique_ptr<catalog::Disc> disc;
+  try {
+    disc = catalog::openDisc(location);
+  } catch (const catalog::CatalogueError& e) {
+    std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
+    return 2;
+  }
+  const std::string text = listing(*disc, format);
+  std::fwrite(text.data(), 1, text.size(), out);
+  return 0;
+}
+
+}  // namespace main_window

@@ -1,0 +1,30 @@
+#pragma once
+// `disc-catalog --check [DISC]`: reads the disc as the window would (the same loader, paths and
+// picture decoder; no display, no window) and reports every fault a person browsing it would meet,
+// one line each, grouped by section and category, then a summary; or all of it as one JSON
+// document. And `--list`: the catalogue as CSV or JSON, one record per item.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/disc.h"
+#include "catalog/disc_fault.h"
+
+namespace main_window {
+
+enum class ReportFormat { Text, Json, Csv };
+
+// Every fault and note of the disc, the disc as a whole first, then by category and item.
+std::vector<catalog::DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
+                                          std::FILE* progress = nullptr);
+
+// Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`).
+int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
+int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
+
+// The report as printed, for tests.
+std::string checkReport(const std::string& location, const catalog::Disc& disc,
+                        const std::vector<catalog::DiscFault>& faults, ReportFormat format);
+std::string listing(const catalog::Disc& disc, ReportFormat format);
+
+}  // namespace main_window

@@ -1,0 +1,182 @@
+// The reports of --check and --list, as text, JSON and CSV.
+#include <algorithm>
+#include <map>
+
+#include "catalog/catalogue.h"
+#include "catalog/collation.h"
+#include "catalog/content_paths.h"
+#include "catalog/cp1251.h"
+#include "main_window/disc_check.h"
+#include "main_window/report_text.h"
+#include "main_window/section_table.h"
+
+namespace main_window {
+namespace {
+
+using catalog::DiscFault;
+
+std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251); }
+
+struct Captions {
+  const catalog::Catalogue& catalogue;
+  std::string section(int s) const { return utf8(catalogue.MenuText(main_window::section(s).captionLine)); }
+  std::string tab(int s, int t) const {
+    const int line = main_window::section(s).tabLines[t - 1];
+    return line ? utf8(catalogue.MenuText(line)) : std::string();
+  }
+};
+
+const CategoryPlace* placeOf(int category) {
+  for (const CategoryPlace& p : categoryPlaces()) {
+    if (p.category == category) return &p;
+  }
+  return nullptr;
+}
+
+std::string subject(const DiscFault& f, const catalog::Catalogue& catalogue) {
+  if (f.item) return "item " + std::to_string(f.item) + " \"" + utf8(catalogue.Title(f.category, f.item)) + "\", " + f.file;
+  if (f.category) return "category " + std::to_string(f.category);
+  return f.line ? f.file + ", line " + std::to_string(f.line) : f.file;
+}
+
+std::string textReport(const std::string& location, const std::vector<DiscFault>& faults, const catalog::Catalogue& catalogue) {
+  const Captions captions{catalogue};
+  std::string out = "disc: " + location + "\n";
+  std::map<int, std::vector<const DiscFault*>> byCategory;
+  for (const DiscFault& f : faults) byCategory[f.category].push_back(&f);
+  for (const auto& [category, list] : byCategory) {
+    if (category == 0) {
+      out += "the disc:\n";
+    } else if (const CategoryPlace* p = placeOf(category)) {
+      out += "section " + std::to_string(p->section) + " \"" + captions.section(p->section) + "\", tab " +
+             std::to_string(p->tab) + " \"" + captions.tab(p->section, p->tab) + "\", category " + std::to_string(category) + ":\n";
+    } else {
+      out += "category " + std::to_string(category) + ":\n";
+    }
+    for (const DiscFault* f : list) out += std::string("  ") + (f->note ? "note: " : "") + subject(*f, catalogue) + ": " + f->message + "\n";
+  }
+  const auto count = [&](auto pick) { return std::count_if(faults.begin(), faults.end(), pick); };
+  const long faultCount = count([](const DiscFault& f) { return !f.note; });
+  const long inFiles = count([](const DiscFault& f) { return !f.note && !f.category && !f.line; });
+  const long inLines = count([](const DiscFault& f) { return !f.note && !f.category && f.line; });
+  const long inCategories = count([](const DiscFault& f) { return !f.note && f.category && !f.item; });
+  const long inItems = count([](const DiscFault& f) { return !f.note && f.item; });
+  out += "summary: " + std::to_string(faultCount) + (faultCount == 1 ? " fault" : " faults") + " (" +
+         std::to_string(inFiles) + " in files, " + std::to_string(inLines) + " in lines, " + std::to_string(inCategories) +
+         " in categories, " + std::to_string(inItems) + " in items), " + std::to_string(faults.size() - static_cast<size_t>(faultCount)) +
+         " notes; " + (faultCount ? "the disc has faults" : "the disc is clean") + "\n";
+  return out;
+}
+
+std::string jsonReport(const std::string& location, const std::vector<DiscFault>& faults, const catalog::Catalogue& catalogue) {
+  const long faultCount = std::count_if(faults.begin(), faults.end(), [](const DiscFault& f) { return !f.note; });
+  std::string out = "{\"disc\": " + jsonString(location) + ", \"clean\": " + (faultCount ? "false" : "true") +
+                    ", \"faults\": " + std::to_string(faultCount) + ", \"notes\": " +
+                    std::to_string(faults.size() - static_cast<size_t>(faultCount)) + ", \"findings\": [";
+  for (size_t k = 0; k < faults.size(); ++k) {
+    const DiscFault& f = faults[k];
+    const CategoryPlace* p = f.category ? placeOf(f.category) : nullptr;
+    out += std::string(k ? ",\n  " : "\n  ") + "{\"severity\": " + (f.note ? "\"note\"" : "\"fault\"") +
+           ", \"kind\": " + jsonString(f.kind) + ", \"file\": " + jsonString(f.file) + ", \"line\": " + std::to_string(f.line) +
+           ", \"section\": " + std::to_string(p ? p->section : 0) + ", \"tab\": " + std::to_string(p ? p->tab : 0) +
+           ", \"category\": " + std::to_string(f.category) + ", \"item\": " + std::to_string(f.item) +
+           ", \"title\": " + jsonString(f.item ? utf8(catalogue.Title(f.category, f.item)) : std::string()) +
+           ", \"message\": " + jsonString(f.message) + "}";
+  }
+  return out + (faults.empty() ? "]}\n" : "\n]}\n");
+}
+
+struct ListedItem {
+  std::vector<std::pair<std::string, std::string>> fields;  // name, UTF-8 value
+  std::vector<catalog::DiscEntry> files;
+};
+
+const char* const kColumns[] = {"section", "section_caption", "tab", "tab_caption", "category", "item", "title",
+                                "description", "folder", "folder_found", "thumbnail", "thumbnail_found", "screenshot",
+                                "screenshot_found"};
+
+std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Catalogue& catalogue) {
+  const Captions captions{catalogue};
+  std::vector<ListedItem> out;
+  for (int c = 1; c <= catalog::kCategoryCount; ++c) {
+    const CategoryPlace* p = placeOf(c);
+    for (int i = 1; i <= catalogue.ItemCount(c); ++i) {
+      const std::string_view folder = catalogue.Folder(c, i);
+      auto found = [&](const std::string& path) {
+        const catalog::DiscPath resolved = disc.resolve(path);
+        return resolved.exists() ? resolved.found : std::string();
+      };
+      const std::string folderPath = catalog::itemFolderPath(c, folder);
+      const std::string thumbnail = catalog::thumbnailPath(c, folder);
+      const std::string screenshot = catalog::screenshotPath(c, folder);
+      ListedItem item;
+      const std::string values[] = {std::to_string(p ? p->section : 0), p ? captions.section(p->section) : "",
+                                    std::to_string(p ? p->tab : 0), p ? captions.tab(p->section, p->tab) : "",
+                                    std::to_string(c), std::to_string(i), utf8(catalogue.Title(c, i)),
+                                    utf8(catalogue.Description(c, i)), utf8(folderPath), found(folderPath),
+                                    utf8(thumbnail), found(thumbnail), utf8(screenshot), found(screenshot)};
+      for (size_t k = 0; k < std::size(kColumns); ++k) item.fields.emplace_back(kColumns[k], values[k]);
+      const catalog::DiscPath resolved = disc.resolve(folderPath);
+      if (resolved.exists() && resolved.folder) {
+        item.files = disc.list(resolved);
+        std::sort(item.files.begin(), item.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+      }
+      out.push_back(std::move(item));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string checkReport(const std::string& location, const catalog::Disc& disc, const std::vector<DiscFault>& faults,
+                        ReportFormat format) {
+  catalog::Catalogue catalogue;
+  try {
+    catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
+  } catch (const std::exception&) {
+    // No catalogue: the report names no titles.
+  }
+  return format == ReportFormat::Json ? jsonReport(location, faults, catalogue) : textReport(location, faults, catalogue);
+}
+
+std::string listing(const catalog::Disc& disc, ReportFormat format) {
+  catalog::Catalogue catalogue;
+  try {
+    catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
+  } catch (const std::exception&) {
+  }
+  const std::vector<ListedItem> items = listedItems(disc, catalogue);
+  std::string out;
+  if (format == ReportFormat::Json) {
+    out = "[";
+    for (size_t k = 0; k < items.size(); ++k) {
+      out += k ? ",\n {" : "\n {";
+      for (const auto& [name, value] : items[k].fields) {
+        const bool number = name == "section" || name == "tab" || name == "category" || name == "item";
+        out += "\"" + name + "\": " + (number ? value : jsonString(value)) + ", ";
+      }
+      out += "\"files\": [";
+      for (size_t f = 0; f < items[k].files.size(); ++f) {
+        const catalog::DiscEntry& e = items[k].files[f];
+        out += std::string(f ? ", " : "") + "{\"name\": " + jsonString(e.name) + ", \"folder\": " + (e.folder ? "true" : "false") +
+               ", \"size\": " + std::to_string(e.size) + "}";
+      }
+      out += "]}";
+    }
+    return out + (items.empty() ? "]\n" : "\n]\n");
+  }
+  for (const char* column : kColumns) out += std::string(column) + ",";
+  out += "files\r\n";
+  for (const ListedItem& item : items) {
+    for (const auto& field : item.fields) out += csvField(field.second) + ",";
+    std::string files;
+    for (const catalog::DiscEntry& e : item.files) {
+      files += (files.empty() ? "" : "; ") + e.name + (e.folder ? "/" : " " + std::to_string(e.size));
+    }
+    out += csvField(files) + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace main_window
