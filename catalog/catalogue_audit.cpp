@@ -54,7 +54,8 @@ std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& 
     }
     FileBytes& bytes = contents.back();
     const LineList read = splitLinesInPlace(bytes.data(), bytes.size());
-    if (read.empty()) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
+    // An empty database is a category left for later; an empty menu or about file shows as a fault.
+    if (read.empty() && f >= kDatabases) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
     if (f >= kDatabases) continue;
     for (size_t n = 0; n < read.size(); ++n) {
       lines.push_back(read[n]);

@@ -55,7 +55,7 @@ TEST_P(Arguments, ReadAsTheTableSays) {
     EXPECT_FALSE(command.text.trimmed().contains(QLatin1Char('\n'))) << "one line";
     EXPECT_TRUE(command.text.endsWith(". Try 'disc-catalog --help'.")) << command.text.toStdString();
   }
-  if (command.action == Action::Run && !GetParam().arguments.empty() && GetParam().arguments.back() == "<disc>") {
+  if (command.action != Action::Print && !GetParam().arguments.empty() && GetParam().arguments.back() == "<disc>") {
     EXPECT_EQ(command.disc.toStdString(), disc.root().string());
   }
 }
@@ -77,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"qt_options_are_qt_s", {"-platform", "offscreen", "-display", ":1", "<disc>"}, Action::Run, 0, ""},
                     ArgumentCase{"qt_options_with_values_attached", {"--style=fusion", "-reverse", "<disc>"}, Action::Run, 0, ""},
                     ArgumentCase{"only_qt_options", {"-platform", "offscreen"}, Action::Run, 0, ""},
-                    ArgumentCase{"unknown_single_dash", {"-bogus"}, Action::Print, 2, "bogus"}),
+                    ArgumentCase{"unknown_single_dash", {"-bogus"}, Action::Print, 2, "bogus"},
+                    ArgumentCase{"check", {"--check", "<disc>"}, Action::Check, 0, ""},
+                    ArgumentCase{"check_the_current_directory", {"--check"}, Action::Check, 0, ""},
+                    ArgumentCase{"list_as_json", {"--list", "--format", "json", "<disc>"}, Action::List, 0, ""},
+                    ArgumentCase{"check_and_list", {"--check", "--list"}, Action::Print, 2, "do not go together"},
+                    ArgumentCase{"check_as_csv", {"--check", "--format=csv"}, Action::Print, 2, "--check takes text or json"},
+                    ArgumentCase{"format_alone", {"--format", "json"}, Action::Print, 2, "--format goes with --check or --list"},
+                    ArgumentCase{"check_a_missing_disc", {"--check", "<disc>/none"}, Action::Print, 2, "no such folder"}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 class FindingTheDisc : public testing::Test {
