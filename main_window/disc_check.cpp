@@ -1,5 +1,6 @@
 #include "main_window/disc_check.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,9 +117,9 @@ void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faul
 
 }  // namespace
 
-std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale, std::FILE* progress) {
+std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
+                                 catalog::Catalogue& catalogue, std::FILE* progress) {
   std::vector<DiscFault> faults;
-  catalog::Catalogue catalogue;
   try {
     catalogue.LoadCatalogue(disc, collationLocale);
   } catch (const catalog::CatalogueError& e) {
@@ -147,6 +148,10 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
   }
   std::vector<std::vector<DiscFault>> found(items.size());
   std::atomic<size_t> next{0}, done{0};
+  // Each decode asks for a picture's worth of memory and gives it back; served by mmap, every
+  // give-back would stop the other cores to flush their address caches.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
   auto work = [&] {
     for (size_t k; (k = next++) < items.size();) {
       found[k] = checkItem(disc, catalogue, items[k].first, items[k].second);
@@ -173,8 +178,10 @@ int runCheck(const std::string& location, ReportFormat format, std::FILE* out, s
     std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
     return 2;
   }
-  const auto faults = checkDisc(*disc, catalog::collationLocaleFromEnvironment(), ::isatty(::fileno(err)) ? err : nullptr);
-  const std::string report = checkReport(location, *disc, faults, format);
+  catalog::Catalogue catalogue;
+  const auto faults =
+      checkDisc(*disc, catalog::collationLocaleFromEnvironment(), catalogue, ::isatty(::fileno(err)) ? err : nullptr);
+  const std::string report = checkReport(location, catalogue, faults, format);
   std::fwrite(report.data(), 1, report.size(), out);
   return std::any_of(faults.begin(), faults.end(), [](const DiscFault& f) { return !f.note; }) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "catalog/disc.h"
 #include "catalog/disc_fault.h"
 
@@ -14,16 +15,17 @@ namespace main_window {
 
 enum class ReportFormat { Text, Json, Csv };
 
-// Every fault and note of the disc, the disc as a whole first, then by category and item.
+// Every fault and note of the disc, the disc as a whole first, then by category and item; the
+// catalogue it loaded goes to `loaded` for the report's captions and titles.
 std::vector<catalog::DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
-                                          std::FILE* progress = nullptr);
+                                          catalog::Catalogue& loaded, std::FILE* progress = nullptr);
 
 // Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`).
 int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
 int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
 
 // The report as printed, for tests.
-std::string checkReport(const std::string& location, const catalog::Disc& disc,
+std::string checkReport(const std::string& location, const catalog::Catalogue& catalogue,
                         const std::vector<catalog::DiscFault>& faults, ReportFormat format);
 std::string listing(const catalog::Disc& disc, ReportFormat format);
 

@@ -129,14 +129,8 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
 
 }  // namespace
 
-std::string checkReport(const std::string& location, const catalog::Disc& disc, const std::vector<DiscFault>& faults,
-                        ReportFormat format) {
-  catalog::Catalogue catalogue;
-  try {
-    catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
-  } catch (const std::exception&) {
-    // No catalogue: the report names no titles.
-  }
+std::string checkReport(const std::string& location, const catalog::Catalogue& catalogue,
+                        const std::vector<DiscFault>& faults, ReportFormat format) {
   return format == ReportFormat::Json ? jsonReport(location, faults, catalogue) : textReport(location, faults, catalogue);
 }
 

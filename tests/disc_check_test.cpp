@@ -50,8 +50,9 @@ void writeCleanDisc(const TempDisc& disc) {
 
 std::vector<std::string> reportLines(const TempDisc& disc, ReportFormat format = ReportFormat::Text) {
   const catalog::FolderDisc folder(disc.root());
-  const auto faults = main_window::checkDisc(folder, "root");
-  std::istringstream text(main_window::checkReport("disc", folder, faults, format));
+  catalog::Catalogue catalogue;
+  const auto faults = main_window::checkDisc(folder, "root", catalogue);
+  std::istringstream text(main_window::checkReport("disc", catalogue, faults, format));
   std::vector<std::string> lines;
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The sample disc is made to show the loader's edge cases: those, and only those, are its faults.
 TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
   const catalog::FolderDisc sample(SAMPLE_DISC_DIR);
-  const auto faults = main_window::checkDisc(sample, "ru_RU");
+  catalog::Catalogue catalogue;
+  const auto faults = main_window::checkDisc(sample, "ru_RU", catalogue);
   std::vector<std::string> found;
   for (const auto& f : faults) {
     if (!f.note) found.push_back(f.kind + " " + f.file + ":" + std::to_string(f.line) + " " + std::to_string(f.category));
