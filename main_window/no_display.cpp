@@ -25,7 +25,11 @@ void refuseFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
     held().push_back({type, message});
     return;
   }
-  std::fputs("disc-catalog: no display found: start it on the desktop, or set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+  // The platform's first word on it, as a reason in the same line.
+  QString reason = held().empty() ? message : held().front().text;
+  reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+  std::fprintf(stderr, "disc-catalog: no display found (%s): start it on the desktop, or set DISPLAY or WAYLAND_DISPLAY\n",
+               reason.toLocal8Bit().constData());
   std::fflush(stderr);
   std::_Exit(2);
 }

@@ -17,23 +17,36 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir -p "$work/not a disc/Music"
 
 # run NAME ANSWER ARGS...: starts the program with a fresh HOME, answers its dialogs with the
-# function ANSWER (given the pid), then checks what it left.
+# function ANSWER (given the pid), then checks what it left. Under a loaded machine Xvfb has been
+# seen to refuse a connection now and then: such a start is tried once more.
 run() {
-  local name=$1 answer=$2 pid status=0
+  local name=$1
+  run_once "$@"
+  if (( exit_status == 2 )) && grep -q "no display found" "$work/stderr"; then
+    echo "$name: the X server refused the connection; once more"
+    run_once "$@"
+  fi
+  (( answered )) || fail "$name: $2"
+  [[ -z "$left" ]] || fail "$name: wrote $left"
+  echo "$name: exit $exit_status"
+}
+run_once() {
+  local answer=$2 pid
   shift 2
   rm -rf "$work/home" "$work/config" "$work/cache" "$work/runtime"
   mkdir -p "$work/home" "$work/config" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
   (cd "$sample" && exec env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-     XDG_RUNTIME_DIR="$work/runtime" "$binary" "$@") &
+     XDG_RUNTIME_DIR="$work/runtime" "$binary" "$@" 2>"$work/stderr") &
   pid=$!
-  "$answer" "$pid" || fail "$name: $answer"
+  answered=1
+  "$answer" "$pid" || answered=0
   for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill "$pid" 2>/dev/null || true
-  wait "$pid" || status=$?
+  exit_status=0
+  wait "$pid" || exit_status=$?
+  grep -v '^QStandardPaths' "$work/stderr" >&2 || true
   left=$(find "$work/home" "$work/config" -mindepth 1 | head -n 5)
-  [[ -z "$left" ]] || fail "$name: wrote $left"
-  echo "$name: exit $status"
 }
 
 window_named() {  # window_named PID NAME: the id of the program's visible window with that name
