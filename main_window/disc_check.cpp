@@ -170,14 +170,23 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
   return faults;
 }
 
-int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  std::unique_ptr<catalog::Disc> disc;
+namespace {
+
+// The disc, or nothing when the location is none: then a refusal on `err`, as for the window.
+std::unique_ptr<catalog::Disc> openForTool(const std::string& location, std::FILE* err) {
   try {
-    disc = catalog::openDisc(location);
+    return catalog::openDisc(location);
   } catch (const catalog::CatalogueError& e) {
     std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
-    return 2;
+    return nullptr;
   }
+}
+
+}  // namespace
+
+int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
+  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+  if (!disc) return 2;
   catalog::Catalogue catalogue;
   const auto faults =
       checkDisc(*disc, catalog::collationLocaleFromEnvironment(), catalogue, ::isatty(::fileno(err)) ? err : nullptr);
@@ -187,13 +196,8 @@ int runCheck(const std::string& location, ReportFormat format, std::FILE* out, s
 }
 
 int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  std::unique_ptr<catalog::Disc> disc;
-  try {
-    disc = catalog::openDisc(location);
-  } catch (const catalog::CatalogueError& e) {
-    std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", e.what());
-    return 2;
-  }
+  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+  if (!disc) return 2;
   const std::string text = listing(*disc, format);
   std::fwrite(text.data(), 1, text.size(), out);
   return 0;
