@@ -11,14 +11,10 @@
 namespace catalog {
 namespace {
 
-constexpr std::string_view kRecordDatabases[] = {
-    ".\\DB\\dbsoft.mob", ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob",
-    ".\\DB\\dbMIDI.mob", ".\\DB\\dbArticles.mob",
-};
 constexpr std::string_view kDbFolder = ".\\DB";
-constexpr std::string_view kMenuFile = ".\\DB\\Menu.mob";
-constexpr std::string_view kAboutManualFile = ".\\DB\\AboutManual.mob";
-constexpr std::string_view kAboutMidiFile = ".\\DB\\AboutMIDI.mob";
+constexpr std::string_view kMenuFile = kCatalogueFiles[kRecordDatabaseCount];
+constexpr std::string_view kAboutManualFile = kCatalogueFiles[kRecordDatabaseCount + 1];
+constexpr std::string_view kAboutMidiFile = kCatalogueFiles[kRecordDatabaseCount + 2];
 
 }  // namespace
 
@@ -42,7 +38,8 @@ std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::s
 
   // 1. Merge the five databases into one run of lines.
   LineList lineBuffer;
-  for (const std::string_view path : kRecordDatabases) {
+  for (size_t f = 0; f < kRecordDatabaseCount; ++f) {
+    const std::string_view path = kCatalogueFiles[f];
     const LineList lines = readLines(disc, path, failures);
     lineBuffer.insert(lineBuffer.end(), lines.begin(), lines.end());
     lineCount_ += lines.size();

@@ -18,6 +18,13 @@ namespace catalog {
 
 inline constexpr int kMenuLines = 100;
 
+// The eight files of the DB folder in the order they are read: the five record databases, the
+// menu file and the two about files.
+inline constexpr std::array<std::string_view, 8> kCatalogueFiles = {
+    ".\\DB\\dbsoft.mob",  ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob",    ".\\DB\\dbMIDI.mob",
+    ".\\DB\\dbArticles.mob", ".\\DB\\Menu.mob", ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
+inline constexpr size_t kRecordDatabaseCount = 5;
+
 class Catalogue {
  public:
   // Reads the databases, the menu file and the about files in that order, then sorts the

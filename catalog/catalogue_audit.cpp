@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/catalogue.h"
 #include "catalog/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/cp1251.h"
@@ -11,8 +12,6 @@
 
 namespace catalog {
 namespace {
-
-constexpr size_t kDatabases = 5;
 
 DiscFault fault(std::string kind, const std::string& file, size_t line, std::string message) {
   DiscFault f;
@@ -32,20 +31,13 @@ std::string consequence(const std::string& file) {
 
 }  // namespace
 
-const std::vector<std::string>& catalogueFiles() {
-  static const std::vector<std::string> files = {
-      ".\\DB\\dbsoft.mob", ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob", ".\\DB\\dbMIDI.mob",
-      ".\\DB\\dbArticles.mob", ".\\DB\\Menu.mob", ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
-  return files;
-}
-
 std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& collationLocale) {
   std::vector<DiscFault> faults;
   std::vector<FileBytes> contents;
   LineList lines;
   std::vector<std::pair<size_t, size_t>> origin;  // of each database line: file, line number
-  for (size_t f = 0; f < catalogueFiles().size(); ++f) {
-    const std::string& file = catalogueFiles()[f];
+  for (size_t f = 0; f < kCatalogueFiles.size(); ++f) {
+    const std::string file(kCatalogueFiles[f]);
     try {
       contents.push_back(readDiscFile(disc, file));
     } catch (const CatalogueError& e) {
@@ -55,8 +47,8 @@ std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& 
     FileBytes& bytes = contents.back();
     const LineList read = splitLinesInPlace(bytes.data(), bytes.size());
     // An empty database is a category left for later; an empty menu or about file shows as a fault.
-    if (read.empty() && f >= kDatabases) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
-    if (f >= kDatabases) continue;
+    if (read.empty() && f >= kRecordDatabaseCount) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
+    if (f >= kRecordDatabaseCount) continue;
     for (size_t n = 0; n < read.size(); ++n) {
       lines.push_back(read[n]);
       origin.emplace_back(f, n + 1);
@@ -68,7 +60,7 @@ std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& 
   std::vector<bool> isKept(lines.size());
   for (const size_t i : kept) isKept[i] = true;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& file = catalogueFiles()[origin[i].first];
+    const std::string file(kCatalogueFiles[origin[i].first]);
     const size_t number = origin[i].second;
     const Record record(lines[i]);
     if (lines[i].empty()) {

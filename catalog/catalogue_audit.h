@@ -11,9 +11,6 @@
 
 namespace catalog {
 
-// The eight catalogue files in the order the loader reads them.
-const std::vector<std::string>& catalogueFiles();
-
 std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& collationLocale);
 
 }  // namespace catalog
