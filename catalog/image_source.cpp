@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "catalog/cue_sheet.h"
 #include "catalog/raw_frames.h"
@@ -89,7 +88,7 @@ class IsoFile : public ImageSource {
   uint64_t limit_;
 };
 
-// A BIN/CUE pair or a Nero image, through libcdio's image drivers and their track tables.
+// A BIN/CUE pair, through libcdio's image driver and its track table.
 class CdImage : public ImageSource {
  public:
   explicit CdImage(CdIo_t* cd) : cd_(cd) {
@@ -114,13 +113,6 @@ class CdImage : public ImageSource {
   CdIo_t* cd_;
   uint64_t limit_ = 0;
 };
-
-bool hasNeroFooter(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char tail[12] = {};
-  if (!in.seekg(-12, std::ios::end) || !in.read(tail, sizeof tail)) return false;
-  return std::memcmp(tail + 4, "NERO", 4) == 0 || std::memcmp(tail, "NER5", 4) == 0;
-}
 
 std::unique_ptr<ImageSource> openCd(CdIo_t* cd) {
   if (!cd) return nullptr;
@@ -159,8 +151,9 @@ std::unique_ptr<ImageSource> openImageSource(const fs::path& file) {
   if (bytes < 17 * kSectorBytes) return nullptr;  // not even the volume descriptor
   // An ISO file; also a Nero image whose data track starts the file, its tables at the end.
   if (iso9660_t* iso = iso9660_open_ext(file.c_str(), ISO_EXTENSION_ALL)) return std::make_unique<IsoFile>(iso, bytes);
-  // A Nero image whose data track is elsewhere: libcdio's driver finds it from the image's tables.
-  if (hasNeroFooter(file)) return openCd(cdio_open_nrg(file.c_str()));
+  // A Nero image whose data track is elsewhere, found from the image's own tables. libcdio's Nero
+  // driver is not used: it trusts the tables' sizes and offsets.
+  if (auto nero = openNeroImage(file)) return nero;
   // Raw frames without their cue sheet.
   return openRawFrames(file);
 }

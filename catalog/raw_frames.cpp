@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 
+#include "catalog/nero_tables.h"
+
 namespace catalog {
 namespace {
 
@@ -24,8 +26,10 @@ struct Root {
 
 class RawFrames : public ImageSource {
  public:
-  RawFrames(int fd, uint32_t frame, uint32_t dataStart, uint64_t bytes)
-      : fd_(fd), frame_(frame), dataStart_(dataStart), limit_(bytes / frame) {}
+  // `sectors` frames of `frame` bytes from the file's byte `base`, each with its 2,048 bytes of
+  // data at `dataStart`.
+  RawFrames(int fd, uint32_t frame, uint32_t dataStart, uint64_t base, uint64_t sectors)
+      : fd_(fd), frame_(frame), dataStart_(dataStart), base_(base), limit_(sectors) {}
   ~RawFrames() override { ::close(fd_); }
   RawFrames(const RawFrames&) = delete;
   RawFrames& operator=(const RawFrames&) = delete;
@@ -33,7 +37,7 @@ class RawFrames : public ImageSource {
   bool readSectors(uint32_t first, uint32_t count, char* into) override {
     if (uint64_t{first} + count > limit_) return false;
     for (uint32_t i = 0; i < count; ++i) {
-      const off_t at = static_cast<off_t>((uint64_t{first} + i) * frame_ + dataStart_);
+      const off_t at = static_cast<off_t>(base_ + (uint64_t{first} + i) * frame_ + dataStart_);
       if (::pread(fd_, into + size_t{i} * kSectorBytes, kSectorBytes, at) != static_cast<ssize_t>(kSectorBytes)) return false;
     }
     return true;
@@ -119,38 +123,80 @@ class RawFrames : public ImageSource {
 
   int fd_;
   uint32_t frame_, dataStart_;
-  uint64_t limit_;
+  uint64_t base_, limit_;
   Root root_;
   bool joliet_ = false;
   std::map<std::string, std::optional<std::vector<ImageEntry>>> folders_;
 };
 
+// Where the data of a raw frame starts: after sync and header (mode 1), and after the subheader
+// too (mode 2 form 1), as the header of the frame holding sector 16 says; 0 when it is no data frame.
+uint32_t dataStartOfRawFrames(int fd, uint64_t base, uint32_t frame) {
+  unsigned char header[16] = {};
+  if (::pread(fd, header, sizeof header, static_cast<off_t>(base + 16 * uint64_t{frame})) != sizeof header ||
+      std::memcmp(header, kSync, sizeof kSync) != 0) {
+    return 0;
+  }
+  return header[15] == 1 ? 16 : header[15] == 2 ? 24 : 0;
+}
+
+// The source reads through a descriptor of its own; `fd` stays the caller's.
+std::unique_ptr<ImageSource> openFrames(int fd, uint32_t frame, uint64_t base, uint64_t sectors) {
+  uint32_t dataStart = 0;
+  if (frame == 2336) dataStart = 8;  // mode 2 without sync and header: the subheader first
+  if (frame == 2352 || frame == 2448) {
+    dataStart = dataStartOfRawFrames(fd, base, frame);
+    if (!dataStart) return nullptr;
+  }
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return nullptr;
+  auto source = std::make_unique<RawFrames>(own, frame, dataStart, base, sectors);
+  if (!source->readDescriptors()) return nullptr;
+  return source;
+}
+
+int openRegularFile(const std::filesystem::path& file, uint64_t& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  bytes = static_cast<uint64_t>(info.st_size);
+  return fd;
+}
+
 }  // namespace
 
 std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  uint64_t bytes = 0;
+  const int fd = openRegularFile(file, bytes);
   if (fd < 0) return nullptr;
-  struct stat info {};
-  unsigned char header[24] = {};
-  uint32_t frame = 0, dataStart = 0;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    const uint64_t bytes = static_cast<uint64_t>(info.st_size);
-    if (bytes % 2352 == 0 && ::pread(fd, header, sizeof header, 16 * 2352) == sizeof header &&
-        std::memcmp(header, kSync, sizeof kSync) == 0 && (header[15] == 1 || header[15] == 2)) {
-      frame = 2352;
-      dataStart = header[15] == 1 ? 16 : 24;
-    } else if (bytes % 2336 == 0) {
-      frame = 2336;
-      dataStart = 8;
-    }
-    if (frame) {
-      auto source = std::make_unique<RawFrames>(fd, frame, dataStart, bytes);
-      if (source->readDescriptors()) return source;
-      return nullptr;  // closes the file
+  for (const uint32_t frame : {2352u, 2336u}) {
+    if (bytes % frame != 0 || (frame == 2352 && !dataStartOfRawFrames(fd, 0, frame))) continue;
+    if (auto source = openFrames(fd, frame, 0, bytes / frame)) {
+      ::close(fd);
+      return source;
     }
   }
   ::close(fd);
   return nullptr;
+}
+
+std::unique_ptr<ImageSource> openNeroImage(const std::filesystem::path& file) {
+  uint64_t bytes = 0;
+  const int fd = openRegularFile(file, bytes);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<ImageSource> source;
+  if (const auto tracks = readNeroTables(fd, bytes)) {
+    // The first data track that holds an ISO 9660 file system.
+    for (const NeroTrack& track : *tracks) {
+      if ((source = openFrames(fd, track.sectorBytes, track.offset, track.sectors))) break;
+    }
+  }
+  ::close(fd);
+  return source;
 }
 
 }  // namespace catalog

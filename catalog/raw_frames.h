@@ -13,4 +13,8 @@ namespace catalog {
 // nullptr when the file is no raw image of an ISO 9660 disc.
 std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file);
 
+// A Nero image: the first data track its tables name that holds an ISO 9660 file system, in any of
+// the frame sizes above or in 2,048-byte sectors; nullptr when there is none or the tables are damaged.
+std::unique_ptr<ImageSource> openNeroImage(const std::filesystem::path& file);
+
 }  // namespace catalog

@@ -59,7 +59,9 @@ class SampleAsImage : public testing::TestWithParam<const char*> {
         {"iso_rock_ridge_only", dir / "rr.iso"},
         {"raw_mode1_with_cue", testing_images::makeRaw(dir / "joliet-rr.iso", 1)},
         {"raw_mode2_form1_with_cue", testing_images::makeRaw(dir / "joliet-rr.iso", 2)},
-        {"nero", testing_images::makeNero(dir / "joliet-rr.iso")},
+        {"nero_track_at_the_start", testing_images::makeNero(dir / "joliet-rr.iso", "at-start")},
+        {"nero_raw_frames_after_a_pregap", testing_images::makeNero(dir / "joliet-rr.iso", "dao-raw")},
+        {"nero_version_1_after_a_header", testing_images::makeNero(dir / "joliet-rr.iso", "v1-after-head")},
     };
     (*images)["raw_bin_without_cue"] = dir / "joliet-rr.mode2.bin";
     folder = new catalog::Catalogue;
@@ -115,7 +117,8 @@ TEST_P(SampleAsImage, IsTheSameDiscAsTheFolder) {
 INSTANTIATE_TEST_SUITE_P(Images, SampleAsImage,
                          testing::Values("iso_joliet_and_rock_ridge", "iso_joliet_only", "iso_rock_ridge_only",
                                          "raw_mode1_with_cue", "raw_mode2_form1_with_cue", "raw_bin_without_cue",
-                                         "nero"));
+                                         "nero_track_at_the_start", "nero_raw_frames_after_a_pregap",
+                                         "nero_version_1_after_a_header"));
 
 class SmallImages : public testing::Test {
  protected:
@@ -243,6 +246,19 @@ fs::path patched(const fs::path& iso, const std::function<void(std::string&)>& c
   return out;
 }
 
+// A Nero image of raw frames after a pre-gap, its tables then changed.
+fs::path spoiledNero(const fs::path& iso, const std::function<void(std::string& bytes, size_t tables)>& change) {
+  const fs::path nrg = testing_images::makeNero(iso, "dao-raw");
+  std::string bytes = readAll(nrg);
+  change(bytes, bytes.rfind("DAOX"));
+  writeAll(nrg, bytes);
+  return nrg;
+}
+
+void putBig(std::string& bytes, size_t at, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xFF);
+}
+
 class DamagedImages : public testing::TestWithParam<Damage> {
  protected:
   testing_disc::TempDisc disc;
@@ -352,6 +368,36 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& iso) {
                  writeAll(iso.parent_path() / "disc.cue", "FILE \"disc.iso\" BINARY\n  TRACK\n");
                  return iso.parent_path() / "disc.cue";
+               },
+               "not a disc image", ""},
+        Damage{"nero_tables_past_the_end",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t) { putBig(b, b.size() - 8, b.size() + 100, 8); });
+               },
+               "not a disc image", ""},
+        Damage{"nero_tables_before_the_start",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t) { putBig(b, b.size() - 8, ~uint64_t{0} - 20, 8); });
+               },
+               "not a disc image", ""},
+        Damage{"nero_chunk_larger_than_the_tables",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t dao) { putBig(b, dao + 4, 0xFFFFFFF0, 4); });
+               },
+               "not a disc image", ""},
+        Damage{"nero_track_ending_past_the_file",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t dao) { putBig(b, dao + 8 + 56, ~uint64_t{0} - 5, 8); });
+               },
+               "not a disc image", ""},
+        Damage{"nero_track_of_an_unknown_sector_size",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t dao) { putBig(b, dao + 8 + 34, 1, 2); });
+               },
+               "not a disc image", ""},
+        Damage{"nero_tables_without_their_end",
+               [](const fs::path& iso) {
+                 return spoiledNero(iso, [](std::string& b, size_t) { b.replace(b.rfind("END!"), 4, "DONE"); });
                },
                "not a disc image", ""},
         Damage{"a_fifo_given_as_the_image",

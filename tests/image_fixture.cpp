@@ -35,10 +35,10 @@ fs::path makeRaw(const fs::path& iso, int mode) {
   return cue;
 }
 
-fs::path makeNero(const fs::path& iso) {
+fs::path makeNero(const fs::path& iso, const std::string& kind) {
   fs::path nrg = iso;
-  nrg.replace_extension(".nrg");
-  run(std::string(IMAGE_TOOL) + " nrg " + quoted(iso.string()) + " " + quoted(nrg.string()));
+  nrg.replace_extension("." + kind + ".nrg");
+  run(std::string(IMAGE_TOOL) + " nrg " + kind + " " + quoted(iso.string()) + " " + quoted(nrg.string()));
   return nrg;
 }
 

@@ -17,6 +17,8 @@ inline const std::vector<std::string> kPlainLevel1 = {"--norock"};
 void makeIso(const std::filesystem::path& folder, const std::filesystem::path& iso, const std::vector<std::string>& options);
 // The same ISO as raw sectors of `mode` (1, or 2 for mode 2 form 1) with a cue sheet; returns the sheet.
 std::filesystem::path makeRaw(const std::filesystem::path& iso, int mode);
-std::filesystem::path makeNero(const std::filesystem::path& iso);
+// The same ISO as a Nero image of `kind`: "at-start" (the sectors start the file), "dao-raw" (raw
+// frames after a pre-gap, a DAO table) or "v1-after-head" (sectors after a header, version 1 tables).
+std::filesystem::path makeNero(const std::filesystem::path& iso, const std::string& kind);
 
 }  // namespace testing_images
