@@ -45,6 +45,8 @@ class JpegPicture {
   static JpegPicture fromBytes(PictureBytes bytes, const QString& name);
 
   QSize size() const { return size_; }
+  // The bytes it keeps: the file's.
+  size_t byteCount() const { return bytes_.size(); }
 
   // The whole picture when `atLeast` is empty or not smaller; otherwise the smallest scale the
   // decoder offers that still covers `atLeast` in both directions. Throws PictureError.

@@ -2,8 +2,6 @@
 #include <QScrollBar>
 
 #include "catalog/content_paths.h"
-#include "controls/error_box.h"
-#include "controls/picture_box.h"
 #include "controls/scroll_box.h"
 #include "controls/text_label.h"
 #include "main_window/disc_text.h"
@@ -23,22 +21,9 @@ void TForm1::ShowItemDetails() {
   // An unchanged path touches no file: the pane still shows what the last loading left there.
   if (path != LastThumbnailPath) {
     LastThumbnailPath = path;
-    const catalog::DiscPath thumbnail = disc_->resolve(path);
-    bool shown = false;
-    if (thumbnail.isFile()) {
-      try {
-        c_.ImageShot->load(*disc_, thumbnail);
-        shown = true;
-      } catch (const controls::PictureError& e) {
-        // A broken thumbnail is reported once the choice is complete, and the item goes on as
-        // one without a thumbnail: never the previous item's picture.
-        deferredFailures_ << QString::fromUtf8(e.what());
-      }
-    }
-    // The wide list covers the thumbnail pane: nothing of it shows there.
-    c_.ImageShot->setVisible(shown && !wideLayout_);
-    c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(category));
+    loadThumbnail(path);
   }
+  restOnLine_.start();
 
   // The thumbnail is named for the item it shows.
   c_.ImageShot->setAccessibleName(QString::fromUtf8("Снимок экрана: ") + discText(catalogue_.Title(category, item)));

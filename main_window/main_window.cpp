@@ -43,6 +43,7 @@ TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
   move(129, 97);
   setFont(designFont(11));
   c_ = buildWindowLayout(this);
+  startThumbnailLoading();
   connectHandlers();
   connectList();
   connectSectionsAndTabs();

@@ -7,13 +7,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "catalog/catalogue.h"
 #include "catalog/disc.h"
-#include <memory>
+#include "controls/picture_loader.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
@@ -61,6 +64,9 @@ class TForm1 : public QWidget {
   // The chosen item.
   void ShowItemDetails();
   void OpenItem();
+  // True while the chosen item's thumbnail is on its way from the disc.
+  bool thumbnailAwaited() const;
+  controls::PictureLoader& thumbnailLoader() { return *thumbnails_; }
 
   // The full-size screenshot.
   void ImageShotMouseMove();
@@ -152,6 +158,14 @@ class TForm1 : public QWidget {
   void setTabColour(int tColour);
   void followGridScroll();
   void setDescription(const QString& caption, const QString& hint);
+  void startThumbnailLoading();
+  controls::PictureLoader::Request thumbnailRequest(const std::string& path) const;
+  void loadThumbnail(const std::string& path);
+  void showThumbnail(controls::PictureLoader::Result result);
+  void thumbnailReady();
+  void blankStaleThumbnail();
+  void stopAwaitingThumbnail();
+  void readAheadAroundChoice();
   std::string_view chosenFolder() const;
 
   WindowControls c_;
@@ -164,6 +178,11 @@ class TForm1 : public QWidget {
   int choicesInProgress_ = 0;
   bool chosenSinceAnnounced_ = false;  // a line was chosen since the screen reader last heard
   QStringList deferredFailures_;  // thumbnails that could not be shown, waiting for the choice
+  std::unique_ptr<controls::PictureLoader> thumbnails_;
+  std::optional<controls::PictureLoader::Request> awaitedThumbnail_;  // the chosen item's, on its way
+  QTimer staleThumbnail_;  // the pane stands empty when it runs out before the picture comes
+  QTimer restOnLine_;      // the lines around the chosen one are read ahead when it runs out
+  bool discAnswersQuickly_ = true;  // the last picture came within a frame: a step waits for the next
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

@@ -116,7 +116,10 @@ void TForm1::giveListTheFocus() {
 
 // The thumbnail pane changed behind the details pane's back: the next choice loads its
 // thumbnail again, so the pane never shows another item's picture, nor none for one that has one.
-void TForm1::forgetThumbnail() { LastThumbnailPath.clear(); }
+void TForm1::forgetThumbnail() {
+  LastThumbnailPath.clear();
+  stopAwaitingThumbnail();
+}
 
 void TForm1::DetailsLayout() { applyLayout(false); }
 

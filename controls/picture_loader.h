@@ -1,0 +1,102 @@
+#pragma once
+// Reads and decodes pictures of the disc on threads of its own, so that the window thread never
+// waits for the disc. One picture is wanted at a time and the newest ask wins: a wanted picture
+// that has not started loading is dropped when another is wanted, and a load under way for a
+// picture nobody wants any more stops at its next step (after finding the file, after reading
+// it). Pictures asked for ahead are read meanwhile, nearest first, on all but one of the threads
+// (that one stays free for the wanted picture), and kept, within a fixed budget, while they are
+// still asked for.
+#include <QObject>
+#include <QSize>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/disc.h"
+#include "controls/picture_box.h"
+#include "controls/picture_fit.h"
+
+namespace controls {
+
+class PictureLoader : public QObject {
+  Q_OBJECT
+ public:
+  // A picture of the disc as a picture box of `box` with `modes` draws it.
+  struct Request {
+    std::string path;  // the disc's path
+    QSize box;
+    PictureModes modes;
+    bool autoSize = false;
+    bool operator==(const Request&) const = default;
+  };
+  struct Result {
+    enum class State { Missing, Loaded, Failed };
+    State state = State::Missing;
+    PictureBox::Loaded picture;  // Loaded
+    QString error;               // Failed: what the error box says
+    std::chrono::nanoseconds took{};  // from the start of the load to its end, on its thread
+  };
+  // What the pictures read ahead may hold at once, their files' bytes and their pixels together.
+  static constexpr size_t kAheadBudgetBytes = size_t{8} << 20;
+
+  PictureLoader(std::shared_ptr<const catalog::Disc> disc, int threads, QObject* parent = nullptr);
+  // Drops what waits and waits for the loads under way (each a read of one file at the most).
+  ~PictureLoader() override;
+  PictureLoader(const PictureLoader&) = delete;
+  PictureLoader& operator=(const PictureLoader&) = delete;
+
+  void want(const Request& request);
+  void wantNothing();
+  // Replaces what is asked for ahead; results no longer asked for are let go.
+  void readAhead(std::vector<Request> requests);
+
+  // The result of `request` if it is ready (the wanted picture's, or one read ahead).
+  std::optional<Result> take(const Request& request);
+  // The same, waiting up to `wait` for the wanted picture.
+  std::optional<Result> takeWithin(const Request& request, std::chrono::microseconds wait);
+
+  // The loads started so far (for tests and benchmarks).
+  int loadsStarted() const;
+
+ signals:
+  // The wanted picture's result is ready to take. Sent to the loader's own thread.
+  void ready();
+
+ private:
+  struct Done {
+    Request request;
+    Result result;
+    size_t bytes = 0;
+  };
+  void work(std::stop_token stop);
+  bool stillAsked(const Request& request) const;  // with mutex_ held
+  bool known(const Request& request) const;       // ready or under way; with mutex_ held
+  Done* findDone(const Request& request);         // with mutex_ held
+  void letGoOfUnasked();                          // with mutex_ held
+  // nullopt when the request was let go on the way.
+  std::optional<Result> load(const Request& request);
+
+  const std::shared_ptr<const catalog::Disc> disc_;
+  const int threads_;
+  mutable std::mutex mutex_;
+  std::condition_variable_any work_;
+  std::condition_variable done_;
+  std::optional<Request> wanted_;
+  std::optional<Request> wantedWaiting_;  // wanted and not started
+  std::vector<Request> ahead_;             // asked for ahead, nearest first
+  std::deque<Request> aheadWaiting_;
+  std::vector<Request> underWay_;
+  int aheadUnderWay_ = 0;
+  std::vector<Done> results_;
+  int started_ = 0;
+  std::vector<std::jthread> workers_;  // last: stopped and joined first
+};
+
+}  // namespace controls
