@@ -162,6 +162,7 @@ std::optional<PictureLoader::Result> PictureLoader::load(const Request& request)
   Result result;
   try {
     const catalog::DiscPath path = disc_->resolve(request.path);
+    result.error = QStringLiteral("File not found: %1").arg(QString::fromStdString(path.found));
     if (path.isFile()) {
       if (!asked()) return std::nullopt;
       const QString name = QString::fromStdString(path.found);
@@ -169,6 +170,7 @@ std::optional<PictureLoader::Result> PictureLoader::load(const Request& request)
       if (!asked()) return std::nullopt;
       result.picture = PictureBox::loadPicture(std::move(bytes), name, request.box, request.modes, request.autoSize);
       result.state = Result::State::Loaded;
+      result.error.clear();
     }
   } catch (const std::exception& e) {
     result.state = Result::State::Failed;

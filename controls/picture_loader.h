@@ -40,7 +40,7 @@ class PictureLoader : public QObject {
     enum class State { Missing, Loaded, Failed };
     State state = State::Missing;
     PictureBox::Loaded picture;  // Loaded
-    QString error;               // Failed: what the error box says
+    QString error;               // Failed, and Missing: what an error box would say
     std::chrono::nanoseconds took{};  // from the start of the load to its end, on its thread
   };
   // What the pictures read ahead may hold at once, their files' bytes and their pixels together.

@@ -1,11 +1,20 @@
 // The thumbnail leads to the full-size screenshot: a pointing hand where one exists, and a click
 // opens it in a new modal viewer.
+#include <QApplication>
+
 #include "catalog/content_paths.h"
+#include "controls/error_box.h"
 #include "controls/picture_box.h"
 #include "details/screenshot_window.h"
 #include "main_window/main_window.h"
 
 namespace main_window {
+namespace {
+
+// How long a click waits for a disc that answers quickly before it shows the busy cursor.
+constexpr std::chrono::milliseconds kScreenshotWait{50};
+
+}  // namespace
 
 // The screenshot of the item on the grid's current row, which is the item the pane shows.
 void TForm1::buildScreenshotFile() {
@@ -21,10 +30,37 @@ void TForm1::ImageShotMouseMove() {
   }
 }
 
+// The picture is read and decoded off the window thread, the busy cursor showing meanwhile; the
+// viewer opens once it is ready. A click while it loads opens nothing more.
 void TForm1::ImageShotClick() {
   buildScreenshotFile();
-  if (!disc_->fileExists(ScreenshotFile)) return;
-  Form2 = new TForm2(*this);
+  if (awaitedScreenshot_ || !disc_->fileExists(ScreenshotFile)) return;
+  if (!screenshots_) {
+    screenshots_ = std::make_unique<controls::PictureLoader>(disc_, 1);
+    connect(screenshots_.get(), &controls::PictureLoader::ready, this, &TForm1::screenshotReady);
+  }
+  const controls::PictureLoader::Request request{ScreenshotFile, TForm2::kPictureBox, {}, true};
+  screenshots_->want(request);
+  if (std::optional<controls::PictureLoader::Result> result = screenshots_->takeWithin(request, kScreenshotWait)) {
+    openScreenshot(std::move(*result));
+    return;
+  }
+  awaitedScreenshot_ = request;
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TForm1::screenshotReady() {
+  if (!awaitedScreenshot_) return;
+  std::optional<controls::PictureLoader::Result> result = screenshots_->take(*awaitedScreenshot_);
+  if (!result) return;
+  awaitedScreenshot_.reset();
+  QApplication::restoreOverrideCursor();
+  controls::guarded([&] { openScreenshot(std::move(*result)); });
+}
+
+void TForm1::openScreenshot(controls::PictureLoader::Result picture) {
+  screenshots_->wantNothing();
+  Form2 = new TForm2(*this, std::move(picture));
   Form2->exec();
 }
 

@@ -7,7 +7,8 @@
 
 namespace main_window {
 
-TForm2::TForm2(TForm1& main) : QDialog(nullptr), main_(main) {
+TForm2::TForm2(TForm1& main, controls::PictureLoader::Result picture)
+    : QDialog(nullptr), main_(main), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Screenshot"));
   setFont(designFont(11));
@@ -16,7 +17,7 @@ TForm2::TForm2(TForm1& main) : QDialog(nullptr), main_(main) {
   resize(176, 192);
   image1_ = new controls::PictureBox(this);
   image1_->setObjectName(QStringLiteral("Image1"));
-  image1_->setGeometry(0, 0, 168, 165);
+  image1_->setGeometry(QRect(QPoint(0, 0), kPictureBox));
   image1_->setAutoSize(true);
   // A screen reader names the picture as it names the thumbnail it enlarges.
   image1_->setAccessibleName(main.controls().ImageShot->accessibleName());
@@ -30,11 +31,19 @@ void TForm2::changeEvent(QEvent* event) {
   }
 }
 
-// The picture at its own size; the window fits itself around it.
+// The picture at its own size; the window fits itself around it. A file that could not be read
+// or decoded (or was gone by then) is reported over the open window, which stays without a picture.
 void TForm2::FormActivate() {
-  const catalog::DiscPath path = main_.disc().resolve(main_.ScreenshotFile);
-  image1_->load(main_.disc(), path);
-  resize(image1_->size());
+  using State = controls::PictureLoader::Result::State;
+  switch (picture_.state) {
+    case State::Loaded:
+      image1_->showLoaded(std::move(picture_.picture));
+      resize(image1_->size());
+      break;
+    case State::Failed:
+    case State::Missing:
+      throw controls::PictureError(picture_.error.toStdString());
+  }
 }
 
 }  // namespace main_window

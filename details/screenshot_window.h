@@ -1,8 +1,11 @@
 #pragma once
 // TForm2: the full-size screenshot in a framed, modal window captioned "Screenshot", at the
-// top-left corner of the screen and the size of its picture. The picture is loaded when the
-// window is first activated, from the main window's ScreenshotFile.
+// top-left corner of the screen and the size of its picture. The picture comes read and decoded
+// from the main window's ScreenshotFile; the window shows it when it is first activated, or
+// reports why there is none.
 #include <QDialog>
+
+#include "controls/picture_loader.h"
 
 namespace controls {
 class PictureBox;
@@ -15,7 +18,10 @@ class TForm1;
 class TForm2 : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm2(TForm1& main);
+  // The picture box as designed, which the picture is decoded for.
+  static constexpr QSize kPictureBox{168, 165};
+
+  explicit TForm2(TForm1& main, controls::PictureLoader::Result picture = {});
 
   void FormActivate();
 
@@ -24,6 +30,7 @@ class TForm2 : public QDialog {
 
  private:
   TForm1& main_;
+  controls::PictureLoader::Result picture_;
   controls::PictureBox* image1_;
   bool activated_ = false;
 };

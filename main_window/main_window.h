@@ -166,6 +166,8 @@ class TForm1 : public QWidget {
   void blankStaleThumbnail();
   void stopAwaitingThumbnail();
   void readAheadAroundChoice();
+  void screenshotReady();
+  void openScreenshot(controls::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
 
   WindowControls c_;
@@ -182,7 +184,9 @@ class TForm1 : public QWidget {
   std::optional<controls::PictureLoader::Request> awaitedThumbnail_;  // the chosen item's, on its way
   QTimer staleThumbnail_;  // the pane stands empty when it runs out before the picture comes
   QTimer restOnLine_;      // the lines around the chosen one are read ahead when it runs out
-  bool discAnswersQuickly_ = true;  // the last picture came within a frame: a step waits for the next
+  bool discAnswersQuickly_ = true;
+  std::unique_ptr<controls::PictureLoader> screenshots_;  // made at the first click
+  std::optional<controls::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way  // the last picture came within a frame: a step waits for the next
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

@@ -170,29 +170,6 @@ TEST_F(Screenshot, SwitchingTabsChangesThePathOnlyAtTheNextMove) {
   EXPECT_EQ(form().ScreenshotFile, ".\\Data\\Soft\\\\foto.jpg");
 }
 
-// The file is there when the thumbnail is clicked and gone when the viewer loads it.
-TEST_F(Screenshot, PictureThatVanishesBeforeTheViewerLoadsIt) {
-  disc.write("Data/Java/Data/F001/pic1.jpg", window_fixture::jpeg({80, 60}));
-  disc.write("Data/Java/Data/F001/foto.jpg", window_fixture::jpeg({200, 100}));
-  openWithItems({{1, 1}});
-  struct RemoveOnShow : QObject {
-    std::filesystem::path file;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Show && qobject_cast<main_window::TForm2*>(watched)) std::filesystem::remove(file);
-      return false;
-    }
-  } remover;
-  remover.file = disc.root() / "Data/Java/Data/F001/foto.jpg";
-  qApp->installEventFilter(&remover);
-  const Viewer viewer = clickThumbnail();
-  qApp->removeEventFilter(&remover);
-  EXPECT_TRUE(viewer.opened);
-  EXPECT_EQ(viewer.size, QSize(176, 192));
-  ASSERT_EQ(qt_fixture::recorded().errors.size(), 1);
-  EXPECT_TRUE(qt_fixture::recorded().errors[0].contains("foto.jpg"));
-  EXPECT_FALSE(std::filesystem::exists(remover.file));
-}
-
 struct BadPicture {
   const char* name;
   std::string bytes;

@@ -43,9 +43,13 @@ void LivingWindow::open(const std::map<std::string, std::string>& files) {
   qt_fixture::recorded().clear();
   disc.writeCatalogue(files);
   if (!files.count("Menu.mob")) writeMenuAndAbout(disc);
-  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  if (latch) latch->releaseAll();
+  form_.reset();
+  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(latch);
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->thumbnailAwaited(); }));
 }
 
 void LivingWindow::openWithItems(const std::map<int, int>& itemsPerCategory) {

@@ -13,6 +13,7 @@
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "disc_fixture.h"
+#include "latch_disc.h"
 #include "main_window/main_window.h"
 #include "qt_fixture.h"
 
@@ -28,7 +29,13 @@ std::string jpeg(QSize size);
 
 class LivingWindow : public testing::Test {
  protected:
-  // Writes the disc (databases as given, others empty) and opens the window on it.
+  // Reads still held are let go, so that the window's loads end and it can close.
+  ~LivingWindow() override {
+    if (latch) latch->releaseAll();
+  }
+
+  // Writes the disc (databases as given, others empty) and opens the window on it; returns once
+  // the first item's thumbnail is shown.
   void open(const std::map<std::string, std::string>& files);
   void openWithItems(const std::map<int, int>& itemsPerCategory);
 
@@ -42,6 +49,8 @@ class LivingWindow : public testing::Test {
   QString description() const;
 
   testing_disc::TempDisc disc;
+  // The window reads `disc` through this: a test may hold its reads.
+  std::shared_ptr<testing_disc::LatchDisc> latch;
   std::unique_ptr<main_window::TForm1> form_;
 };
 
