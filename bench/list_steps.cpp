@@ -1,6 +1,7 @@
 // list_steps DISC: holds Down through category 1 of the disc at DISC (made by make_picture_disc;
 // a folder or an image of it) in the real window, offscreen, and prints the median and the worst
-// cost of one step: the key, the new item's thumbnail and description, and the repaint.
+// cost of one step: the key, the new item's thumbnail and description, and the repaint (and the
+// wait for a thumbnail that did not come within the step).
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     timer.start();
     QTest::keyClick(form.windowHandle(), Qt::Key_Down);
     QCoreApplication::processEvents();  // the repaint the step asked for
+    // A thumbnail that did not come within the step is part of its cost.
+    while (form.thumbnailAwaited()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   if (form.grid().Row() != steps) {
