@@ -57,7 +57,10 @@ TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
   c_.Timer2->start();
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+  if (awaitedScreenshot_) QApplication::restoreOverrideCursor();
+}
 
 // A new main window is active once it is shown: the first activation runs then, whether or not
 // the window system hands the window the focus (a compositor may keep it for the terminal).

@@ -22,6 +22,24 @@ std::string folderOf(int item) {
   return folder;
 }
 
+// Notes each viewer once it is active (its picture shown), then closes it.
+struct ViewerCloser {
+  ViewerCloser() {
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* viewer = qobject_cast<main_window::TForm2*>(QApplication::activeModalWidget());
+      if (!viewer || !viewer->isActiveWindow()) return;
+      viewers.insert(viewer);
+      size = viewer->size();
+      viewer->close();
+    });
+    timer.start();
+  }
+  QTimer timer;
+  std::set<QWidget*> viewers;
+  QSize size;
+};
+
 class ThumbnailLoading : public LivingWindow {
  protected:
   // Category 1 with `count` items, each with its thumbnail; `broken` ones hold no picture.
@@ -142,22 +160,11 @@ TEST_F(ThumbnailLoading, TheViewerOpensOnceItsPictureIsReady) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   QTest::mouseClick(imageShot(), Qt::LeftButton, {}, QPoint(50, 50));  // opens nothing more
 
-  std::set<QWidget*> viewers;
-  QSize size;
-  QTimer closer;
-  closer.setInterval(20);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* viewer = qobject_cast<main_window::TForm2*>(QApplication::activeModalWidget());
-    if (!viewer || !viewer->isActiveWindow()) return;
-    viewers.insert(viewer);
-    size = viewer->size();
-    viewer->close();
-  });
-  closer.start();
+  ViewerCloser closer;
   latch->release("foto.jpg");
   QTest::qWait(400);
-  EXPECT_EQ(viewers.size(), 1u);
-  EXPECT_EQ(size, QSize(300, 200));
+  EXPECT_EQ(closer.viewers.size(), 1u);
+  EXPECT_EQ(closer.size, QSize(300, 200));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(latch->opens("foto.jpg"), 1);
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
@@ -171,19 +178,10 @@ TEST_F(ThumbnailLoading, APictureThatVanishesBeforeItIsReadOpensAnEmptyViewer) {
   QTest::mouseClick(imageShot(), Qt::LeftButton, {}, QPoint(50, 50));
   ASSERT_TRUE(latch->waitUntilHeld("foto.jpg"));
   std::filesystem::remove(disc.root() / "Data/Java/Data/F001/foto.jpg");
-  QSize size;
-  QTimer closer;
-  closer.setInterval(20);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* viewer = qobject_cast<main_window::TForm2*>(QApplication::activeModalWidget());
-    if (!viewer || !viewer->isActiveWindow()) return;
-    size = viewer->size();
-    viewer->close();
-  });
-  closer.start();
+  ViewerCloser closer;
   latch->release("foto.jpg");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return size.isValid(); }));
-  EXPECT_EQ(size, QSize(176, 192));  // open, without a picture
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closer.size.isValid(); }));
+  EXPECT_EQ(closer.size, QSize(176, 192));  // open, without a picture
   ASSERT_EQ(qt_fixture::recorded().errors.size(), 1);
   EXPECT_TRUE(qt_fixture::recorded().errors[0].contains("foto.jpg")) << qt_fixture::recorded().errors[0].toStdString();
 }
