@@ -9,12 +9,6 @@
 #include "main_window/main_window.h"
 
 namespace main_window {
-namespace {
-
-// How long a click waits for a disc that answers quickly before it shows the busy cursor.
-constexpr std::chrono::milliseconds kScreenshotWait{50};
-
-}  // namespace
 
 // The screenshot of the item on the grid's current row, which is the item the pane shows.
 void TForm1::buildScreenshotFile() {
@@ -41,7 +35,7 @@ void TForm1::ImageShotClick() {
   }
   const controls::PictureLoader::Request request{ScreenshotFile, TForm2::kPictureBox, {}, true};
   screenshots_->want(request);
-  if (std::optional<controls::PictureLoader::Result> result = screenshots_->takeWithin(request, kScreenshotWait)) {
+  if (std::optional<controls::PictureLoader::Result> result = screenshots_->takeWithin(request, std::max(quickDiscWait_, kClickWait))) {
     openScreenshot(std::move(*result));
     return;
   }

@@ -14,8 +14,6 @@
 namespace main_window {
 namespace {
 
-// How long a step waits for a disc that answers quickly: within the frame the step is drawn in.
-constexpr std::chrono::milliseconds kSameFrame{12};
 // How long the pane may go on showing the previous item's picture (or note) beside a new title.
 constexpr int kStaleMs = 50;
 // How long the list must rest on a line before the lines around it are read ahead.
@@ -42,6 +40,8 @@ controls::PictureLoader::Request TForm1::thumbnailRequest(const std::string& pat
 
 bool TForm1::thumbnailAwaited() const { return awaitedThumbnail_.has_value(); }
 
+void TForm1::setQuickDiscWait(std::chrono::milliseconds wait) { quickDiscWait_ = wait; }
+
 // The thumbnail at `path` for the chosen item: shown now where it is at hand or comes within the
 // frame, else once it comes.
 void TForm1::loadThumbnail(const std::string& path) {
@@ -49,7 +49,7 @@ void TForm1::loadThumbnail(const std::string& path) {
   std::optional<controls::PictureLoader::Result> result = thumbnails_->take(request);
   if (!result) {
     thumbnails_->want(request);
-    if (discAnswersQuickly_) result = thumbnails_->takeWithin(request, kSameFrame);
+    if (discAnswersQuickly_) result = thumbnails_->takeWithin(request, quickDiscWait_);
   }
   if (result) {
     showThumbnail(std::move(*result));
@@ -63,7 +63,7 @@ void TForm1::showThumbnail(controls::PictureLoader::Result result) {
   using State = controls::PictureLoader::Result::State;
   awaitedThumbnail_.reset();
   staleThumbnail_.stop();
-  discAnswersQuickly_ = result.took <= kSameFrame;
+  discAnswersQuickly_ = result.took <= quickDiscWait_;
   const bool shown = result.state == State::Loaded;
   if (shown) c_.ImageShot->showLoaded(std::move(result.picture));
   // A broken thumbnail is reported once the choice is complete, and the item goes on as one

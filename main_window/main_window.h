@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ class TForm1 : public QWidget {
   void OpenItem();
   // True while the chosen item's thumbnail is on its way from the disc.
   bool thumbnailAwaited() const;
+  // How long a step waits for a picture from a disc that answers quickly: within the frame the
+  // step is drawn in. A click on the thumbnail waits at least kClickWait before it shows the busy
+  // cursor. Tests on a loaded machine wait longer.
+  static constexpr std::chrono::milliseconds kSameFrame{12};
+  static constexpr std::chrono::milliseconds kClickWait{50};
+  void setQuickDiscWait(std::chrono::milliseconds wait);
   controls::PictureLoader& thumbnailLoader() { return *thumbnails_; }
 
   // The full-size screenshot.
@@ -195,6 +202,7 @@ class TForm1 : public QWidget {
   QTimer staleThumbnail_;  // the pane stands empty when it runs out before the picture comes
   QTimer restOnLine_;      // the lines around the chosen one are read ahead when it runs out
   bool discAnswersQuickly_ = true;
+  std::chrono::milliseconds quickDiscWait_ = kSameFrame;
   std::unique_ptr<controls::PictureLoader> screenshots_;  // made at the first click
   std::optional<controls::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way  // the last picture came within a frame: a step waits for the next
   bool activated_ = false;

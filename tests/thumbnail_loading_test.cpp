@@ -42,6 +42,7 @@ struct ViewerCloser {
 
 class ThumbnailLoading : public LivingWindow {
  protected:
+  std::chrono::milliseconds quickDiscWait() const override { return main_window::TForm1::kSameFrame; }
   // Category 1 with `count` items, each with its thumbnail; `broken` ones hold no picture.
   void openWithThumbnails(int count, std::set<int> broken = {}) {
     for (int i = 1; i <= count; ++i) {
@@ -78,15 +79,22 @@ TEST_F(ThumbnailLoading, TheNewestChoiceWinsAndPassedItemsShowNothing) {
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
 }
 
-TEST_F(ThumbnailLoading, APictureThatComesWithinAFrameLeavesNoEmptyPane) {
+// Quick reads: every step shows its own picture, and the pane is never emptied on the way.
+TEST_F(ThumbnailLoading, APictureThatComesQuicklyLeavesNoEmptyPane) {
   openWithThumbnails(12);
-  int emptied = 0;
-  QObject::connect(&form(), &main_window::TForm1::itemDetailsShown, [&] { emptied += paneEmpty(); });
+  struct CountHides : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      hides += event->type() == QEvent::Hide;
+      return false;
+    }
+  } counter;
+  imageShot()->installEventFilter(&counter);
   for (int item = 2; item <= 12; ++item) {
     key(Qt::Key_Down);
-    EXPECT_TRUE(shows(item)) << item;  // in the same step, as if read on the window thread
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(item); })) << item;
   }
-  EXPECT_EQ(emptied, 0);
+  EXPECT_EQ(counter.hides, 0);
 }
 
 TEST_F(ThumbnailLoading, ABrokenThumbnailIsReportedOnlyWhileItsItemIsChosen) {

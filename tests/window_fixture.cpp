@@ -47,6 +47,7 @@ void LivingWindow::open(const std::map<std::string, std::string>& files) {
   form_.reset();
   latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<catalog::FolderDisc>(disc.root()));
   form_ = std::make_unique<main_window::TForm1>(latch);
+  form_->setQuickDiscWait(quickDiscWait());
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->thumbnailAwaited(); }));

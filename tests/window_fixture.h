@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <chrono>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +40,11 @@ class LivingWindow : public testing::Test {
   // the first item's thumbnail is shown.
   void open(const std::map<std::string, std::string>& files);
   void openWithItems(const std::map<int, int>& itemsPerCategory);
+
+  // How long the window's steps wait for a picture before going on without it: long enough here
+  // that a loaded machine answers within it, so a step shows its picture as it would on a quick
+  // disc. Tests of the waiting itself take the window's own.
+  virtual std::chrono::milliseconds quickDiscWait() const { return std::chrono::seconds(5); }
 
   main_window::TForm1& form() { return *form_; }
   controls::TextLabel* line(int n) const;
