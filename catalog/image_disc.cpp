@@ -87,17 +87,23 @@ ImageDisc::ImageDisc(const fs::path& file) : source_(openImageSource(file)), ide
 }
 
 ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
-  const std::lock_guard lock(mutex_);
-  if (const auto found = folders_.find(rawPath); found != folders_.end()) return found->second;
-  auto entries = source_->readFolder(rawPath);
+  {
+    const std::lock_guard lock(foldersLock_);
+    if (const auto found = folders_.find(rawPath); found != folders_.end()) return found->second;
+  }
+  std::optional<std::vector<ImageEntry>> entries;
+  {
+    const std::lock_guard lock(reading_);
+    entries = source_->readFolder(rawPath);
+  }
   Listing listing = entries ? std::make_shared<const std::vector<ImageEntry>>(std::move(*entries)) : nullptr;
-  folders_.emplace(rawPath, listing);
-  return listing;
+  const std::lock_guard lock(foldersLock_);
+  return folders_.emplace(rawPath, listing).first->second;  // the first of two threads' reads wins
 }
 
 bool ImageDisc::readSectors(uint32_t first, uint32_t count, char* into) const {
   if (uint64_t{first} + count > source_->sectorLimit()) return false;
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(reading_);
   return source_->readSectors(first, count, into);
 }
 

@@ -36,7 +36,10 @@ class ImageDisc : public Disc {
 
   std::unique_ptr<ImageSource> source_;
   std::string identity_;
-  mutable std::mutex mutex_;  // libcdio's handles are not shared between threads
+  // Reads go one at a time (libcdio's handles are not shared between threads); the folders read
+  // have a lock of their own, so a path among them is resolved without waiting for a read.
+  mutable std::mutex reading_;
+  mutable std::mutex foldersLock_;
   mutable std::map<std::string, Listing> folders_;
 };
 

@@ -105,8 +105,6 @@ TEST_P(DiscFaults, GiveTheirReportLineAndKind) {
   EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, out, std::tmpfile()), 1);
 }
 
-std::string lineWith(const char* code, const char* rest) { return std::string(code) + rest + "\r\n"; }
-
 void append(const TempDisc& disc, const std::string& relative, const std::string& bytes) {
   std::ifstream in(disc.root() / relative, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(in)), {});
