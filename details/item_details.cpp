@@ -10,7 +10,7 @@
 namespace main_window {
 
 std::string_view TForm1::chosenFolder() const {
-  return catalogue_->Folder(CurrentCategory, grid_.TopRow() + SelectedLine);
+  return catalogue_.Folder(CurrentCategory, grid_.TopRow() + SelectedLine);
 }
 
 void TForm1::ShowItemDetails() {
@@ -26,9 +26,9 @@ void TForm1::ShowItemDetails() {
   restOnLine_.start();
 
   // The thumbnail is named for the item it shows.
-  c_.ImageShot->setAccessibleName(QString::fromUtf8("Снимок экрана: ") + discText(catalogue_->Title(category, item)));
-  const QString description = discText(catalogue_->Description(category, item), kMaxDescription);
-  setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_->AboutMidiText(), kMaxDescription)
+  c_.ImageShot->setAccessibleName(QString::fromUtf8("Снимок экрана: ") + discText(catalogue_.Title(category, item)));
+  const QString description = discText(catalogue_.Description(category, item), kMaxDescription);
+  setDescription(catalog::describedByAboutMidi(category) ? discText(catalogue_.AboutMidiText(), kMaxDescription)
                                                           : description,
                  description);
   emit itemDetailsShown();

@@ -12,7 +12,7 @@ namespace main_window {
 
 // The screenshot of the item on the grid's current row, which is the item the pane shows.
 void TForm1::buildScreenshotFile() {
-  ScreenshotFile = catalog::screenshotPath(CurrentCategory, catalogue_->Folder(CurrentCategory, grid_.Row() + 1));
+  ScreenshotFile = catalog::screenshotPath(CurrentCategory, catalogue_.Folder(CurrentCategory, grid_.Row() + 1));
 }
 
 void TForm1::ImageShotMouseMove() {

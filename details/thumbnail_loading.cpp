@@ -103,8 +103,8 @@ void TForm1::readAheadAroundChoice() {
   std::vector<controls::PictureLoader::Request> ahead;
   for (const int step : kAhead) {
     const int item = chosen + step;
-    if (item < 1 || item > catalogue_->ItemCount(CurrentCategory)) continue;
-    ahead.push_back(thumbnailRequest(catalog::thumbnailPath(CurrentCategory, catalogue_->Folder(CurrentCategory, item))));
+    if (item < 1 || item > catalogue_.ItemCount(CurrentCategory)) continue;
+    ahead.push_back(thumbnailRequest(catalog::thumbnailPath(CurrentCategory, catalogue_.Folder(CurrentCategory, item))));
   }
   thumbnails_->readAhead(std::move(ahead));
 }

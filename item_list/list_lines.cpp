@@ -79,9 +79,9 @@ void TForm1::ReloadList() {
     if (grid_.Row() != 0) grid_.SetRow(0);
     grid_.SetTopRow(0);
     grid_.ClearCells();
-    const int count = catalogue_->ItemCount(CurrentCategory);
+    const int count = catalogue_.ItemCount(CurrentCategory);
     grid_.SetRowCount(count);
-    for (int i = 1; i <= count; ++i) grid_.SetCell(i - 1, catalogue_->Title(CurrentCategory, i));
+    for (int i = 1; i <= count; ++i) grid_.SetCell(i - 1, catalogue_.Title(CurrentCategory, i));
     RefreshLines();
     bsSkinStringGrid1Click();
   }

@@ -15,26 +15,15 @@
 
 namespace main_window {
 
-TForm1::LoadedCatalogue TForm1::loadCatalogue(const catalog::Disc& disc) {
-  LoadedCatalogue loaded;
-  try {
-    loaded.unreadable = loaded.catalogue->LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
-  } catch (const catalog::CatalogueError& e) {
-    loaded.error = e.what();
-  }
-  return loaded;
-}
-
 void TForm1::FormActivate() {
-  // The load started with the window, while its controls were built; a later call loads anew.
-  LoadedCatalogue loaded = loading_.valid() ? loading_.get() : loadCatalogue(*disc_);
-  if (!loaded.error.empty()) {
-    controls::reportError(QString::fromStdString(loaded.error));
+  std::vector<std::string> unreadable;
+  try {
+    unreadable = catalogue_.LoadCatalogue(*disc_, catalog::collationLocaleFromEnvironment());
+  } catch (const catalog::CatalogueError& e) {
+    controls::reportError(QString::fromUtf8(e.what()));
     return;
   }
-  catalogue_ = std::move(loaded.catalogue);
-  const std::vector<std::string>& unreadable = loaded.unreadable;
-  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_->MenuText(6 * k + 1)));
+  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(6 * k + 1)));
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
   CurrentSection = 1;
   CurrentCategory = 1;
@@ -44,7 +33,7 @@ void TForm1::FormActivate() {
   giveListTheFocus();
   ReloadList();
   controls::setToolTipTime(30000);
-  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_->MenuText(2 + k)));
+  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));
   PlaceTabs();
   announceSectionAndTab();
   if (!c_.Timer1->isActive()) c_.Timer1->start();

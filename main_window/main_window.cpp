@@ -37,8 +37,6 @@ void enable(QTimer* timer) {
 TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       disc_(disc ? std::move(disc) : std::make_shared<catalog::FolderDisc>(std::filesystem::current_path())) {
-  // The catalogue is read and sorted while the controls are built; the first activation takes it.
-  loading_ = std::async(std::launch::async, [disc = disc_] { return loadCatalogue(*disc); });
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(controls::programTitle());
   setFixedSize(kWidth, kHeight);

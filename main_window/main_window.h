@@ -11,11 +11,9 @@
 #include <QWidget>
 
 #include <chrono>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "catalog/catalogue.h"
 #include "catalog/disc.h"
@@ -36,7 +34,7 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   const WindowControls& controls() const { return c_; }
-  const catalog::Catalogue& catalogue() const { return *catalogue_; }
+  const catalog::Catalogue& catalogue() const { return catalogue_; }
   const item_list::RowModel& grid() const { return grid_; }
   const catalog::Disc& disc() const { return *disc_; }
 
@@ -181,15 +179,7 @@ class TForm1 : public QWidget {
 
   WindowControls c_;
   std::shared_ptr<const catalog::Disc> disc_;
-  // Empty until the first activation takes the one loaded meanwhile on a thread of its own.
-  std::unique_ptr<catalog::Catalogue> catalogue_ = std::make_unique<catalog::Catalogue>();
-  struct LoadedCatalogue {
-    std::unique_ptr<catalog::Catalogue> catalogue = std::make_unique<catalog::Catalogue>();
-    std::vector<std::string> unreadable;  // the files that could not be read
-    std::string error;                    // why there is no catalogue at all, or empty
-  };
-  static LoadedCatalogue loadCatalogue(const catalog::Disc& disc);
-  std::future<LoadedCatalogue> loading_;
+  catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
   int lastTab_ = 1;  // the tab run last (by click, section or key), where Ctrl+Tab steps on from
   item_list::TypeAhead typeAhead_;

@@ -42,13 +42,13 @@ void TForm1::MenuMouseDown(int number) {
   CurrentSection = number;
   for (int k = 1; k <= kSections; ++k) c_.menus[k - 1]->setAccessibleCurrent(k == number);
   c_.LabelAboutText->setVisible(number == 5);
-  if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_->AboutManualText(), kMaxDescription));
+  if (number == 5) c_.LabelAboutText->setCaption(discText(catalogue_.AboutManualText(), kMaxDescription));
   for (int k = 1; k <= kSections; ++k) {
     if (k != number) c_.markers[k - 1]->hide();
   }
   for (int k = 0; k < kTabs; ++k) {
     const int line = entry.tabLines[k];
-    c_.tabs[k]->setCaption(line ? discText(catalogue_->MenuText(line)) : QString());
+    c_.tabs[k]->setCaption(line ? discText(catalogue_.MenuText(line)) : QString());
   }
   for (int k = 1; k < kTabs; ++k) {
     if (c_.tabs[k]->caption().isEmpty()) c_.tabs[k]->resize(0, c_.tabs[k]->height());
