@@ -6,8 +6,17 @@ set -euo pipefail
 binary=$(realpath "$1") disc=$(realpath "$2") first=$3 second=$4
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${INSIDE_SESSION:-}" ]]; then
-  INSIDE_SESSION=1 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  # Two Xvfb servers starting at once can leave one of them without its display: such a run is
+  # made once more.
+  for attempt in 1 2; do
+    status=0
+    INSIDE_SESSION=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" || status=$?
+    [[ $status == 3 ]] || exit "$status"
+    echo "no display on attempt $attempt"
+  done
+  exit 1
 fi
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 3
 unset QT_QPA_PLATFORM
 /usr/libexec/at-spi-bus-launcher --launch-immediately & launcher=$!
 # A folder is the disc as the current directory; an image file is given as the argument.
