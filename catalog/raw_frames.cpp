@@ -174,7 +174,7 @@ std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file) {
   const int fd = openRegularFile(file, bytes);
   if (fd < 0) return nullptr;
   for (const uint32_t frame : {2352u, 2336u}) {
-    if (bytes % frame != 0 || (frame == 2352 && !dataStartOfRawFrames(fd, 0, frame))) continue;
+    if (bytes % frame != 0) continue;
     if (auto source = openFrames(fd, frame, 0, bytes / frame)) {
       ::close(fd);
       return source;

@@ -48,16 +48,6 @@ PictureBox::Loaded PictureBox::loadPicture(PictureBytes bytes, const QString& na
   return out;
 }
 
-PictureBox::Loaded PictureBox::loadPicture(const catalog::Disc& disc, const catalog::DiscPath& path, QSize box,
-                                           PictureModes modes, bool autoSize) {
-  const QString name = QString::fromStdString(path.found);
-  return loadPicture(JpegPicture::readBytes(disc, path, name), name, box, modes, autoSize);
-}
-
-void PictureBox::load(const catalog::Disc& disc, const catalog::DiscPath& path) {
-  showLoaded(loadPicture(disc, path, size(), modes_, autoSize_));
-}
-
 void PictureBox::loadFromFile(const std::filesystem::path& path) {
   const QString name = QString::fromStdString(path.string());
   showLoaded(loadPicture(JpegPicture::readFile(path), name, size(), modes_, autoSize_));

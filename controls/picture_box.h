@@ -30,11 +30,7 @@ class PictureBox : public QWidget, public AccessibleControl {
   };
   // The kind is chosen by the name's extension. Throw PictureError.
   static Loaded loadPicture(PictureBytes bytes, const QString& name, QSize box, PictureModes modes, bool autoSize);
-  static Loaded loadPicture(const catalog::Disc& disc, const catalog::DiscPath& path, QSize box, PictureModes modes,
-                            bool autoSize);
 
-  // Loads the picture; throws PictureError and then keeps the previous picture.
-  void load(const catalog::Disc& disc, const catalog::DiscPath& path);
   void loadFromFile(const std::filesystem::path& path);
   void showLoaded(Loaded picture);
   bool autoSize() const { return autoSize_; }
