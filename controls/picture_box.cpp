@@ -73,6 +73,11 @@ void PictureBox::setImage(const QImage& image) {
   update();
 }
 
+void PictureBox::setBackdrop(std::function<void(QPainter&)> paint) {
+  backdrop_ = std::move(paint);
+  update();
+}
+
 void PictureBox::setDenseImageSource(std::function<QImage()> load) {
   denseSource_ = std::move(load);
   dense_ = QImage();
@@ -110,6 +115,10 @@ QImage PictureBox::shownImage() {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+  if (backdrop_) {
+    QPainter painter(this);
+    backdrop_(painter);
+  }
   if (!hasPicture()) return;
   QImage shown;
   try {

@@ -2,13 +2,15 @@
 // A picture box: a picture loaded from a file (the kind chosen by the extension; JPEG through
 // libjpeg-turbo), drawn by the modes of picture_fit.h; self-sizing on request; click and
 // mouse-move events and a cursor. With no picture it draws nothing, so an empty picture box is a
-// transparent click area.
+// transparent click area (unless it has a backdrop drawn by code).
 #include <QImage>
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 #include "catalog/disc.h"
 #include "controls/accessible_control.h"
@@ -38,6 +40,8 @@ class PictureBox : public QWidget, public AccessibleControl {
   // Where a picture set with setImage comes from at more device pixels (its device pixel ratio
   // set): drawn instead of it, at its own size, on screens denser than the window's pixels.
   void setDenseImageSource(std::function<QImage()> load);
+  // What is drawn by code under the picture, at the screen's own pixels, in the box's coordinates.
+  void setBackdrop(std::function<void(QPainter&)> paint);
   void clear();
   bool hasPicture() const { return jpeg_.has_value() || !image_.isNull(); }
   QSize pictureSize() const;
@@ -70,6 +74,7 @@ class PictureBox : public QWidget, public AccessibleControl {
   QImage image_;                     // a picture of another kind, or set directly
   QImage scaled_;                    // the picture as drawn, for the current size and modes
   std::function<QImage()> denseSource_;
+  std::function<void(QPainter&)> backdrop_;
   QImage dense_;                     // loaded on the first paint on a dense screen
   PictureModes modes_;
   bool autoSize_ = false;

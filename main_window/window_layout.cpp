@@ -11,6 +11,7 @@
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
 #include "main_window/artwork.h"
+#include "main_window/content_backdrop.h"
 #include "main_window/design_font.h"
 #include "main_window/window_controls.h"
 
@@ -42,6 +43,19 @@ controls::PictureBox* picture(QWidget* parent, const QString& name, QRect geomet
     controls::setDecorative(box);  // backgrounds, pills and markers: nothing for a screen reader
   }
   return box;
+}
+
+// The content panel's background: drawn by code, with the publisher's wordmark as a picture.
+std::function<void(QPainter&)> contentBackground() {
+  return [wordmark = artwork(QStringLiteral("wordmark")), dense = QImage()](QPainter& painter) mutable {
+    paintContentBackdrop(painter);
+    if (painter.device()->devicePixelRatioF() > 1 && dense.isNull()) dense = denseArtwork(QStringLiteral("wordmark"));
+    if (painter.device()->devicePixelRatioF() > 1 && !dense.isNull()) {
+      painter.drawImage(kWordmarkTile, dense);
+    } else {
+      painter.drawImage(kWordmarkTile.topLeft(), wordmark);
+    }
+  };
 }
 
 controls::TextLabel* label(QWidget* parent, const QString& name, QPoint at, const QFont& font, QColor colour,
@@ -141,13 +155,15 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.Panel1->setGeometry(0, 111, 800, 489);
   c.Panel2 = named<controls::Panel>(QStringLiteral("Panel2"), c.client);
   c.Panel2->setGeometry(748, 0, 52, 41);
-  // Each panel is covered whole by its background picture, so what lies behind a panel (most of
-  // Image1) is never painted, nor even read.
+  // Each panel is covered whole by its background, so what lies behind a panel is never painted:
+  // of Image1 only the header band above Panel1 shows, and only the band is kept.
   c.Panel1->setAttribute(Qt::WA_OpaquePaintEvent);
   c.Panel2->setAttribute(Qt::WA_OpaquePaintEvent);
 
   QWidget* p1 = c.Panel1;
-  c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489), QStringLiteral("content"));
+  c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489));
+  c.Image2->setBackdrop(contentBackground());
+  controls::setDecorative(c.Image2);
   c.Shape4 = shape(p1, QStringLiteral("Shape4"), QRect(184, 17, 604, 23), kTabStripYellow);
   buildMenu(c, p1);
   buildTabs(c, p1);

@@ -1,7 +1,9 @@
 // Draws the window's five pictures into the folder given as the only argument, each at the
 // window's own pixels (name.png) and at twice as many for high-resolution screens (name@2x.png):
-//   header.png (800 x 600)      the window background: header band with logo and slogan
-//   content.png (800 x 489)     the content panel's background with the publisher's wordmark
+//   header.png (800 x 111)      the window's header band with logo and slogan (the content panel
+//                               covers the window below it)
+//   wordmark.png (108 x 18)     the publisher's wordmark on its piece of the content panel's
+//                               background, which the program draws by code (content_backdrop.h)
 //   row_button.png (174 x 31)   the yellow pill behind a section caption, with a dull bullet
 //   row_marker.png (28 x 31)    the left end of that pill with the lit, glossy blue bullet
 //   corner.png (52 x 41)        the top-right corner piece with the minimise and close glyphs
@@ -15,10 +17,11 @@
 
 #include <cstdio>
 
+#include "main_window/content_backdrop.h"
+
 namespace {
 
 const QColor kRed(237, 27, 35);
-const QColor kDarkRed(168, 10, 20);
 const QColor kYellow(251, 197, 6);
 const QColor kDarkBlue(0, 73, 142);
 const QColor kBlue(17, 108, 193);
@@ -126,8 +129,9 @@ QImage canvas(int width, int height, int scale) {
   return image;
 }
 
+// Only the band shows: the content panel covers the rest of the window.
 QImage header(int scale) {
-  QImage image = canvas(800, 600, scale);
+  QImage image = canvas(800, 111, scale);
   image.fill(kRed);
   QPainter p(&image);
   paintHeaderBand(p, 800);
@@ -137,28 +141,14 @@ QImage header(int scale) {
   return image;
 }
 
-QImage content(int scale) {
+// The wordmark on the content panel's background, cut out of the background drawn whole.
+QImage wordmark(int scale) {
   QImage image = canvas(800, 489, scale);
   QPainter p(&image);
-  QLinearGradient red(0, 0, 800, 489);
-  red.setColorAt(0, QColor(205, 20, 30));
-  red.setColorAt(1, kDarkRed);
-  p.fillRect(image.rect(), red);
-  // The header's lower edge runs on along the top.
-  QLinearGradient shade(0, 0, 0, 10);
-  shade.setColorAt(0, QColor(80, 20, 0, 170));
-  shade.setColorAt(1, QColor(80, 20, 0, 0));
-  p.fillRect(0, 0, 800, 10, shade);
-
-  // A faint disc behind the menu.
+  main_window::paintContentBackdrop(p);
+  // The publisher's wordmark, under the link area at 17, 456 (105 x 15).
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 14));
-  p.drawEllipse(QPointF(92, 380), 150, 150);
-  p.setBrush(QColor(255, 255, 255, 10));
-  p.drawEllipse(QPointF(92, 380), 60, 60);
-
-  // The publisher's wordmark, under the link area at 17, 456 (105 x 15).
   p.setBrush(kYellow);
   p.drawEllipse(QPointF(23, 463.5), 5, 5);
   p.setBrush(kDarkBlue);
@@ -166,7 +156,11 @@ QImage content(int scale) {
   p.setFont(font(12, true));
   p.setPen(Qt::white);
   p.drawText(QRect(31, 456, 91, 15), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("МОБИДИСК"));
-  return image;
+  p.end();
+  const QRect tile = main_window::kWordmarkTile;
+  QImage piece = image.copy(tile.x() * scale, tile.y() * scale, tile.width() * scale, tile.height() * scale);
+  piece.setDevicePixelRatio(scale);
+  return piece;
 }
 
 QPainterPath pill() {
@@ -251,7 +245,7 @@ int main(int argc, char* argv[]) {
   for (const int scale : {1, 2}) {
     QImage marker = rowButton(true, scale).copy(0, 0, 28 * scale, 31 * scale);
     marker.setDevicePixelRatio(scale);
-    const bool ok = save(header(scale), folder, "header", scale) && save(content(scale), folder, "content", scale) &&
+    const bool ok = save(header(scale), folder, "header", scale) && save(wordmark(scale), folder, "wordmark", scale) &&
                     save(rowButton(false, scale), folder, "row_button", scale) &&
                     save(marker, folder, "row_marker", scale) && save(corner(scale), folder, "corner", scale);
     if (!ok) return 1;
