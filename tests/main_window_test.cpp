@@ -198,6 +198,23 @@ TEST_F(MainWindow, EmptyCaptionMeasuresAsASpace) {
   EXPECT_GT(label("ppunkt3")->width(), 0);
 }
 
+// The content panel's background is drawn by code with the wordmark's picture over it: the
+// gradient darkens towards the bottom right, the faint disc lightens the menu's column, and the
+// wordmark's yellow bullet stands at the bottom left.
+TEST_F(MainWindow, ContentBackgroundIsDrawn) {
+  const QImage shot = form->grab().toImage();
+  QWidget* panel = child("Panel1");
+  auto at = [&](int x, int y) { return QColor(shot.pixel(panel->mapTo(form.get(), QPoint(x, y)))); };
+  const QColor topLeft = at(100, 20), bottomRight = at(795, 485), onDisc = at(5, 300), bullet = at(23, 459);
+  EXPECT_GT(topLeft.red(), 190);
+  EXPECT_LT(topLeft.green(), 30);
+  EXPECT_GT(topLeft.red(), bottomRight.red() + 20);
+  EXPECT_GT(onDisc.green(), topLeft.green() + 8);
+  EXPECT_GT(bullet.red(), 230);
+  EXPECT_GT(bullet.green(), 170);
+  EXPECT_LT(bullet.blue(), 60);
+}
+
 TEST_F(MainWindow, PressOnTheHeaderBandMovesTheWindow) {
   const QPoint start = form->pos();
   QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(300, 50));
