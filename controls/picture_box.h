@@ -10,12 +10,12 @@
 #include <functional>
 #include <optional>
 
-class QPainter;
-
 #include "catalog/disc.h"
 #include "controls/accessible_control.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_fit.h"
+
+class QPainter;
 
 namespace controls {
 

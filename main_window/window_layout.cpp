@@ -49,8 +49,9 @@ controls::PictureBox* picture(QWidget* parent, const QString& name, QRect geomet
 std::function<void(QPainter&)> contentBackground() {
   return [wordmark = artwork(QStringLiteral("wordmark")), dense = QImage()](QPainter& painter) mutable {
     paintContentBackdrop(painter);
-    if (painter.device()->devicePixelRatioF() > 1 && dense.isNull()) dense = denseArtwork(QStringLiteral("wordmark"));
-    if (painter.device()->devicePixelRatioF() > 1 && !dense.isNull()) {
+    const bool denseScreen = painter.device()->devicePixelRatioF() > 1;
+    if (denseScreen && dense.isNull()) dense = denseArtwork(QStringLiteral("wordmark"));
+    if (denseScreen && !dense.isNull()) {
       painter.drawImage(kWordmarkTile, dense);
     } else {
       painter.drawImage(kWordmarkTile.topLeft(), wordmark);
