@@ -81,7 +81,8 @@ class ImageFile : public DiscFile {
 }  // namespace
 
 ImageDisc::ImageDisc(const fs::path& file) : source_(openImageSource(file)), identity_(identityOf(file)) {
-  if (!source_ || !folder("/")) {
+  if (source_) volume_ = readIsoVolume(*source_);
+  if (!volume_ || !folder("/")) {
     throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
   }
 }
@@ -91,10 +92,23 @@ ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
     const std::lock_guard lock(foldersLock_);
     if (const auto found = folders_.find(rawPath); found != folders_.end()) return found->second;
   }
+  // Where the folder lies: the root's place the volume says, any other's its parent's entry.
   std::optional<std::vector<ImageEntry>> entries;
-  {
+  std::optional<std::pair<uint32_t, uint64_t>> place;
+  if (rawPath == "/") {
+    place.emplace(volume_->rootExtent, volume_->rootSize);
+  } else {
+    const size_t slash = rawPath.rfind('/');
+    if (const Listing parent = folder(slash == 0 ? "/" : rawPath.substr(0, slash))) {
+      const std::string_view name = std::string_view(rawPath).substr(slash + 1);
+      const auto entry = std::find_if(parent->begin(), parent->end(),
+                                      [&](const ImageEntry& e) { return e.folder && e.rawName == name; });
+      if (entry != parent->end()) place.emplace(entry->extent, entry->size);
+    }
+  }
+  if (place) {
     const std::lock_guard lock(reading_);
-    entries = source_->readFolder(rawPath);
+    entries = readIsoFolder(*source_, *volume_, place->first, place->second);
   }
   Listing listing = entries ? std::make_shared<const std::vector<ImageEntry>>(std::move(*entries)) : nullptr;
   const std::lock_guard lock(foldersLock_);

@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "catalog/disc.h"
 #include "catalog/image_source.h"
+#include "catalog/iso_folders.h"
 
 namespace catalog {
 
@@ -35,8 +37,9 @@ class ImageDisc : public Disc {
   DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
 
   std::unique_ptr<ImageSource> source_;
+  std::optional<IsoVolume> volume_;
   std::string identity_;
-  // Reads go one at a time (libcdio's handles are not shared between threads); the folders read
+  // Reads go one at a time (a source's handle is not shared between threads); the folders read
   // have a lock of their own, so a path among them is resolved without waiting for a read.
   mutable std::mutex reading_;
   mutable std::mutex foldersLock_;

@@ -1,20 +1,21 @@
 #pragma once
-// The sectors and folders of a disc image, as libcdio's ISO 9660 library reads them: an ISO file
-// of 2,048-byte sectors (Joliet preferred where present, else Rock Ridge, else the plain names),
-// a raw image of 2,352- or 2,336-byte sectors, a BIN/CUE pair, or a Nero image.
+// The sectors of a disc image: an ISO file of 2,048-byte sectors, a raw image of 2,352- or
+// 2,336-byte sectors, a BIN/CUE pair, or a Nero image. Its folders are read from these sectors by
+// iso_folders.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace catalog {
 
 inline constexpr uint32_t kSectorBytes = 2048;
+// A folder larger than this is damage, not a folder of a CD (a CD holds 700 MB in all).
+inline constexpr uint64_t kMaxFolderBytes = 16u << 20;
 
 struct ImageEntry {
-  std::string rawName;  // as the folder records it, what libcdio looks a path up by
+  std::string rawName;  // as the folder records it (Joliet's in UTF-8), what a path is looked up by
   std::string name;     // the name a person sees: a plain ISO name's ";1" version dropped
   bool folder = false;
   uint32_t extent = 0;  // the first sector
@@ -25,9 +26,6 @@ struct ImageEntry {
 class ImageSource {
  public:
   virtual ~ImageSource() = default;
-  // The entries of the folder at `rawPath` ("/" then the raw names joined by "/"); nullopt when
-  // it cannot be read.
-  virtual std::optional<std::vector<ImageEntry>> readFolder(const std::string& rawPath) = 0;
   // `count` sectors from `first` into `into`; false when they cannot be read.
   virtual bool readSectors(uint32_t first, uint32_t count, char* into) = 0;
   // How many sectors the image can hold at the most: extents past this are damage.
@@ -38,8 +36,8 @@ class ImageSource {
 // extents that run past the image (damage) are left out.
 std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t sectorLimit);
 
-// The kind is found from the content: a cue sheet, a Nero image (its footer), else an ISO 9660
-// file system at sector 16 of 2,048-byte sectors or of raw ones. nullptr when it is none.
+// The kind is found from the content: a cue sheet, an ISO 9660 file system at sector 16 of
+// 2,048-byte sectors, a Nero image (its footer), else one of raw frames. nullptr when it is none.
 std::unique_ptr<ImageSource> openImageSource(const std::filesystem::path& file);
 
 }  // namespace catalog

@@ -1,14 +1,16 @@
 #pragma once
-// A raw image without its cue sheet (.bin, .img, .mdf): 2,352-byte frames of mode 1 or mode 2
-// form 1, or 2,336-byte mode 2 frames. libcdio's own guess of such frames reads folders of more
-// than one sector wrong, so the sectors and the ISO 9660 folders (Joliet names where present,
-// else the plain ones) are read here, by the frames' own headers. Rock Ridge is not read here.
+// Images read by their frames: an ISO file of 2,048-byte sectors; a raw image without its cue
+// sheet (.bin, .img, .mdf), 2,352-byte frames of mode 1 or mode 2 form 1, or 2,336-byte mode 2
+// frames, its sectors found by the frames' own headers; and the tracks of a Nero image.
 #include <filesystem>
 #include <memory>
 
 #include "catalog/image_source.h"
 
 namespace catalog {
+
+// nullptr when the file holds no ISO 9660 file system in 2,048-byte sectors from its start.
+std::unique_ptr<ImageSource> openIsoFile(const std::filesystem::path& file);
 
 // nullptr when the file is no raw image of an ISO 9660 disc.
 std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file);
