@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // libcdio reads images by their path: the input goes to a file of our own.
+  // Images are opened by their path: the input goes to a file of our own.
   static const fs::path image = fs::temp_directory_path() / ("image-fuzz-" + std::to_string(::getpid()) + ".img");
   static const fs::path copies = fs::temp_directory_path() / ("image-fuzz-copy-" + std::to_string(::getpid()));
   std::ofstream(image, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const catalog::ImageDisc disc(image);
     catalog::Catalogue catalogue;
     catalogue.LoadCatalogue(disc, "root");
-    for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
+    for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Linked\\foto.jpg",
+                             ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
       if (disc.fileExists(path)) catalog::readDiscFile(disc, path);
     }
     std::error_code ignored;
