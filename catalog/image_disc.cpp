@@ -8,6 +8,7 @@
 
 #include "catalog/catalogue_error.h"
 #include "catalog/disc_names.h"
+#include "catalog/iso_folders.h"
 
 namespace catalog {
 namespace {
@@ -80,9 +81,12 @@ class ImageFile : public DiscFile {
 
 }  // namespace
 
-ImageDisc::ImageDisc(const fs::path& file) : source_(openImageSource(file)), identity_(identityOf(file)) {
-  if (source_) volume_ = readIsoVolume(*source_);
-  if (!volume_ || !folder("/")) {
+ImageDisc::ImageDisc(const fs::path& file) : identity_(identityOf(file)) {
+  if (std::optional<OpenedImage> opened = openImageSource(file)) {
+    source_ = std::move(opened->source);
+    volume_ = opened->volume;
+  }
+  if (!source_ || !folder("/")) {
     throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
   }
 }
@@ -96,7 +100,7 @@ ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
   std::optional<std::vector<ImageEntry>> entries;
   std::optional<std::pair<uint32_t, uint64_t>> place;
   if (rawPath == "/") {
-    place.emplace(volume_->rootExtent, volume_->rootSize);
+    place.emplace(volume_.rootExtent, volume_.rootSize);
   } else {
     const size_t slash = rawPath.rfind('/');
     if (const Listing parent = folder(slash == 0 ? "/" : rawPath.substr(0, slash))) {
@@ -108,7 +112,7 @@ ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
   }
   if (place) {
     const std::lock_guard lock(reading_);
-    entries = readIsoFolder(*source_, *volume_, place->first, place->second);
+    entries = readIsoFolder(*source_, volume_, place->first, place->second);
   }
   Listing listing = entries ? std::make_shared<const std::vector<ImageEntry>>(std::move(*entries)) : nullptr;
   const std::lock_guard lock(foldersLock_);

@@ -7,12 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "catalog/disc.h"
 #include "catalog/image_source.h"
-#include "catalog/iso_folders.h"
 
 namespace catalog {
 
@@ -37,7 +35,7 @@ class ImageDisc : public Disc {
   DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
 
   std::unique_ptr<ImageSource> source_;
-  std::optional<IsoVolume> volume_;
+  IsoVolume volume_;
   std::string identity_;
   // Reads go one at a time (a source's handle is not shared between threads); the folders read
   // have a lock of their own, so a path among them is resolved without waiting for a read.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "catalog/cue_sheet.h"
+#include "catalog/iso_folders.h"
 #include "catalog/raw_frames.h"
 
 namespace catalog {
@@ -76,16 +77,16 @@ std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t 
   return out;
 }
 
-std::unique_ptr<ImageSource> openImageSource(const fs::path& file) {
+std::optional<OpenedImage> openImageSource(const fs::path& file) {
   static const bool quiet = (cdio_log_set_handler(quietLogs), true);
   (void)quiet;
   if (looksLikeCueSheet(file)) {
     // The sheet names the data file; only a regular file beside it is read.
-    if (!cueSheetNamesFilesBesideIt(file)) return nullptr;
+    if (!cueSheetNamesFilesBesideIt(file)) return std::nullopt;
     CdIo_t* cd = cdio_open_cue(file.c_str());
-    return cd ? std::make_unique<CdImage>(cd) : nullptr;
+    return cd ? withIsoVolume(std::make_unique<CdImage>(cd)) : std::nullopt;
   }
-  if (fileSize(file) < 17 * kSectorBytes) return nullptr;  // not even the volume descriptor
+  if (fileSize(file) < 17 * kSectorBytes) return std::nullopt;  // not even the volume descriptor
   // An ISO file; also a Nero image whose data track starts the file, its tables at the end.
   if (auto iso = openIsoFile(file)) return iso;
   // A Nero image whose data track is elsewhere, found from the image's own tables. libcdio's Nero

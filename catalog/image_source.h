@@ -1,10 +1,11 @@
 #pragma once
 // The sectors of a disc image: an ISO file of 2,048-byte sectors, a raw image of 2,352- or
-// 2,336-byte sectors, a BIN/CUE pair, or a Nero image. Its folders are read from these sectors by
-// iso_folders.
+// 2,336-byte sectors, a BIN/CUE pair, or a Nero image; and the ISO 9660 volume found in them,
+// whose folders iso_folders reads.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,27 @@ class ImageSource {
   virtual uint64_t sectorLimit() const = 0;
 };
 
+// What the volume descriptors say of the file system.
+struct IsoVolume {
+  uint32_t rootExtent = 0;
+  uint32_t rootSize = 0;
+  bool joliet = false;
+  bool rockRidge = false;  // the primary tree's records carry Rock Ridge entries
+  uint8_t suspSkip = 0;    // bytes of each record's system use area before those entries
+};
+
+struct OpenedImage {
+  std::unique_ptr<ImageSource> source;
+  IsoVolume volume;
+};
+
 // The usable entries of a folder, their display names set: names that cannot name a file and
 // extents that run past the image (damage) are left out.
 std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t sectorLimit);
 
 // The kind is found from the content: a cue sheet, an ISO 9660 file system at sector 16 of
-// 2,048-byte sectors, a Nero image (its footer), else one of raw frames. nullptr when it is none.
-std::unique_ptr<ImageSource> openImageSource(const std::filesystem::path& file);
+// 2,048-byte sectors, a Nero image (its footer), else one of raw frames. nullopt when it is none,
+// or when its sectors hold no ISO 9660 file system.
+std::optional<OpenedImage> openImageSource(const std::filesystem::path& file);
 
 }  // namespace catalog

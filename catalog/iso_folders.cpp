@@ -193,6 +193,13 @@ std::optional<IsoVolume> readIsoVolume(ImageSource& source) {
   return volume;
 }
 
+std::optional<OpenedImage> withIsoVolume(std::unique_ptr<ImageSource> source) {
+  if (!source) return std::nullopt;
+  const std::optional<IsoVolume> volume = readIsoVolume(*source);
+  if (!volume) return std::nullopt;
+  return OpenedImage{std::move(source), *volume};
+}
+
 std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const IsoVolume& volume, uint32_t extent,
                                                      uint64_t size) {
   if (size > kMaxFolderBytes) return std::nullopt;

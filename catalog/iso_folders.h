@@ -11,16 +11,11 @@
 
 namespace catalog {
 
-struct IsoVolume {
-  uint32_t rootExtent = 0;
-  uint32_t rootSize = 0;
-  bool joliet = false;
-  bool rockRidge = false;  // the primary tree's records carry Rock Ridge entries
-  uint8_t suspSkip = 0;    // bytes of each record's system use area before those entries
-};
-
 // The volume described from sector 16 on; nullopt when there is no ISO 9660 file system.
 std::optional<IsoVolume> readIsoVolume(ImageSource& source);
+
+// The source with its volume; nullopt when it holds none.
+std::optional<OpenedImage> withIsoVolume(std::unique_ptr<ImageSource> source);
 
 // The entries of the folder of `size` bytes at `extent`, its "." and ".." left out and the rest
 // finished by finishEntries; nullopt when the folder cannot be read. A record that does not fit

@@ -69,18 +69,16 @@ uint32_t dataStartOfRawFrames(int fd, uint64_t base, uint32_t frame) {
 }
 
 // The source reads through a descriptor of its own; `fd` stays the caller's.
-std::unique_ptr<ImageSource> openFrames(int fd, uint32_t frame, uint64_t base, uint64_t sectors) {
+std::optional<OpenedImage> openFrames(int fd, uint32_t frame, uint64_t base, uint64_t sectors) {
   uint32_t dataStart = 0;
   if (frame == 2336) dataStart = 8;  // mode 2 without sync and header: the subheader first
   if (frame == 2352 || frame == 2448) {
     dataStart = dataStartOfRawFrames(fd, base, frame);
-    if (!dataStart) return nullptr;
+    if (!dataStart) return std::nullopt;
   }
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) return nullptr;
-  auto source = std::make_unique<RawFrames>(own, frame, dataStart, base, sectors);
-  if (!readIsoVolume(*source)) return nullptr;
-  return source;
+  if (own < 0) return std::nullopt;
+  return withIsoVolume(std::make_unique<RawFrames>(own, frame, dataStart, base, sectors));
 }
 
 int openRegularFile(const std::filesystem::path& file, uint64_t& bytes) {
@@ -97,19 +95,19 @@ int openRegularFile(const std::filesystem::path& file, uint64_t& bytes) {
 
 }  // namespace
 
-std::unique_ptr<ImageSource> openIsoFile(const std::filesystem::path& file) {
+std::optional<OpenedImage> openIsoFile(const std::filesystem::path& file) {
   uint64_t bytes = 0;
   const int fd = openRegularFile(file, bytes);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return std::nullopt;
   auto source = openFrames(fd, kSectorBytes, 0, bytes / kSectorBytes);
   ::close(fd);
   return source;
 }
 
-std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file) {
+std::optional<OpenedImage> openRawFrames(const std::filesystem::path& file) {
   uint64_t bytes = 0;
   const int fd = openRegularFile(file, bytes);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return std::nullopt;
   for (const uint32_t frame : {2352u, 2336u}) {
     if (bytes % frame != 0) continue;
     if (auto source = openFrames(fd, frame, 0, bytes / frame)) {
@@ -118,14 +116,14 @@ std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file) {
     }
   }
   ::close(fd);
-  return nullptr;
+  return std::nullopt;
 }
 
-std::unique_ptr<ImageSource> openNeroImage(const std::filesystem::path& file) {
+std::optional<OpenedImage> openNeroImage(const std::filesystem::path& file) {
   uint64_t bytes = 0;
   const int fd = openRegularFile(file, bytes);
-  if (fd < 0) return nullptr;
-  std::unique_ptr<ImageSource> source;
+  if (fd < 0) return std::nullopt;
+  std::optional<OpenedImage> source;
   if (const auto tracks = readNeroTables(fd, bytes)) {
     // The first data track that holds an ISO 9660 file system.
     for (const NeroTrack& track : *tracks) {

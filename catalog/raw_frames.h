@@ -9,14 +9,14 @@
 
 namespace catalog {
 
-// nullptr when the file holds no ISO 9660 file system in 2,048-byte sectors from its start.
-std::unique_ptr<ImageSource> openIsoFile(const std::filesystem::path& file);
+// nullopt when the file holds no ISO 9660 file system in 2,048-byte sectors from its start.
+std::optional<OpenedImage> openIsoFile(const std::filesystem::path& file);
 
-// nullptr when the file is no raw image of an ISO 9660 disc.
-std::unique_ptr<ImageSource> openRawFrames(const std::filesystem::path& file);
+// nullopt when the file is no raw image of an ISO 9660 disc.
+std::optional<OpenedImage> openRawFrames(const std::filesystem::path& file);
 
 // A Nero image: the first data track its tables name that holds an ISO 9660 file system, in any of
-// the frame sizes above or in 2,048-byte sectors; nullptr when there is none or the tables are damaged.
-std::unique_ptr<ImageSource> openNeroImage(const std::filesystem::path& file);
+// the frame sizes above or in 2,048-byte sectors; nullopt when there is none or the tables are damaged.
+std::optional<OpenedImage> openNeroImage(const std::filesystem::path& file);
 
 }  // namespace catalog
