@@ -1,8 +1,5 @@
 #include "catalog/image_source.h"
 
-#include <cdio/cdio.h>
-#include <cdio/logging.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,9 +12,6 @@ namespace catalog {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Damaged images make libcdio talk on stderr; its findings reach the person as our messages.
-void quietLogs(cdio_log_level_t, const char*) {}
 
 std::string displayName(std::string raw) {
   // "FOTO.JPG;1": the version is no part of the name; nor is the dot of "README.;1".
@@ -40,27 +34,6 @@ uint64_t fileSize(const fs::path& file) {
   return ::stat(file.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
-// A BIN/CUE pair, through libcdio's image driver and its track table.
-class CdImage : public ImageSource {
- public:
-  explicit CdImage(CdIo_t* cd) : cd_(cd) {
-    const lsn_t last = cdio_get_disc_last_lsn(cd_);
-    limit_ = last == CDIO_INVALID_LSN || last < 0 ? 0 : static_cast<uint64_t>(last) + 1;
-  }
-  ~CdImage() override { cdio_destroy(cd_); }
-  CdImage(const CdImage&) = delete;
-  CdImage& operator=(const CdImage&) = delete;
-
-  bool readSectors(uint32_t first, uint32_t count, char* into) override {
-    return cdio_read_data_sectors(cd_, into, static_cast<lsn_t>(first), kSectorBytes, count) == DRIVER_OP_SUCCESS;
-  }
-  uint64_t sectorLimit() const override { return limit_; }
-
- private:
-  CdIo_t* cd_;
-  uint64_t limit_ = 0;
-};
-
 }  // namespace
 
 std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t sectorLimit) {
@@ -78,13 +51,10 @@ std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t 
 }
 
 std::optional<OpenedImage> openImageSource(const fs::path& file) {
-  static const bool quiet = (cdio_log_set_handler(quietLogs), true);
-  (void)quiet;
   if (looksLikeCueSheet(file)) {
-    // The sheet names the data file; only a regular file beside it is read.
-    if (!cueSheetNamesFilesBesideIt(file)) return std::nullopt;
-    CdIo_t* cd = cdio_open_cue(file.c_str());
-    return cd ? withIsoVolume(std::make_unique<CdImage>(cd)) : std::nullopt;
+    // The sheet's first data track, read from the file the sheet names.
+    const std::optional<CueTrack> track = cueSheetDataTrack(file);
+    return track ? openCueTrack(file, *track) : std::nullopt;
   }
   if (fileSize(file) < 17 * kSectorBytes) return std::nullopt;  // not even the volume descriptor
   // An ISO file; also a Nero image whose data track starts the file, its tables at the end.

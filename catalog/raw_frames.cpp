@@ -81,8 +81,8 @@ std::optional<OpenedImage> openFrames(int fd, uint32_t frame, uint64_t base, uin
   return withIsoVolume(std::make_unique<RawFrames>(own, frame, dataStart, base, sectors));
 }
 
-int openRegularFile(const std::filesystem::path& file, uint64_t& bytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+int openRegularFile(const std::filesystem::path& file, uint64_t& bytes, int flags = 0) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -117,6 +117,17 @@ std::optional<OpenedImage> openRawFrames(const std::filesystem::path& file) {
   }
   ::close(fd);
   return std::nullopt;
+}
+
+std::optional<OpenedImage> openCueTrack(const std::filesystem::path& sheet, const CueTrack& track) {
+  uint64_t bytes = 0;
+  const int fd = openRegularFile(sheet.parent_path() / track.file, bytes, O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::optional<OpenedImage> source;
+  const uint64_t base = track.startFrame * track.frameBytes;
+  if (base < bytes) source = openFrames(fd, track.frameBytes, base, (bytes - base) / track.frameBytes);
+  ::close(fd);
+  return source;
 }
 
 std::optional<OpenedImage> openNeroImage(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "catalog/cue_sheet.h"
 #include "catalog/image_source.h"
 
 namespace catalog {
@@ -14,6 +15,10 @@ std::optional<OpenedImage> openIsoFile(const std::filesystem::path& file);
 
 // nullopt when the file is no raw image of an ISO 9660 disc.
 std::optional<OpenedImage> openRawFrames(const std::filesystem::path& file);
+
+// The data track a cue sheet names: its file beside the sheet, a regular file opened without
+// following a link; nullopt when it is none or holds no ISO 9660 file system.
+std::optional<OpenedImage> openCueTrack(const std::filesystem::path& sheet, const CueTrack& track);
 
 // A Nero image: the first data track its tables name that holds an ISO 9660 file system, in any of
 // the frame sizes above or in 2,048-byte sectors; nullopt when there is none or the tables are damaged.

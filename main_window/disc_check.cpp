@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <thread>
 
 #include "catalog/catalogue.h"
@@ -148,15 +151,23 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
   }
   std::vector<std::vector<DiscFault>> found(items.size());
   std::atomic<size_t> next{0}, done{0};
+  // The first exception of any worker (memory running out, say) ends the check and reaches the caller.
+  std::exception_ptr failure;
+  std::once_flag failed;
   // Each decode asks for a picture's worth of memory and gives it back; served by mmap, every
   // give-back would stop the other cores to flush their address caches.
   ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
   auto work = [&] {
-    for (size_t k; (k = next++) < items.size();) {
-      found[k] = checkItem(disc, catalogue, items[k].first, items[k].second);
-      const size_t n = ++done;
-      if (progress && items.size() >= 200 && n % 50 == 0) std::fprintf(progress, "\rchecked %zu of %zu items", n, items.size());
+    try {
+      for (size_t k; (k = next++) < items.size();) {
+        found[k] = checkItem(disc, catalogue, items[k].first, items[k].second);
+        const size_t n = ++done;
+        if (progress && items.size() >= 200 && n % 50 == 0) std::fprintf(progress, "\rchecked %zu of %zu items", n, items.size());
+      }
+    } catch (...) {
+      std::call_once(failed, [&] { failure = std::current_exception(); });
+      next = items.size();
     }
   };
   {
@@ -165,6 +176,7 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
     for (unsigned t = 1; t < cores; ++t) workers.emplace_back(work);
     work();
   }
+  if (failure) std::rethrow_exception(failure);
   if (progress && items.size() >= 200) std::fprintf(progress, "\rchecked %zu of %zu items\n", items.size(), items.size());
   for (auto& list : found) faults.insert(faults.end(), list.begin(), list.end());
   return faults;
@@ -184,23 +196,49 @@ std::unique_ptr<catalog::Disc> openForTool(const std::string& location, std::FIL
 
 }  // namespace
 
+// Runs a tool's body: whatever it throws (a damaged disc too large for memory, say) is one line
+// on `err` and status 2, never an abort.
+template <typename Body>
+int guarded(const std::string& location, std::FILE* err, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(err, "disc-catalog: %s: not enough memory to read the disc\n", location.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(err, "disc-catalog: %s: %s\n", location.c_str(), e.what());
+  }
+  return 2;
+}
+
 int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
-  if (!disc) return 2;
-  catalog::Catalogue catalogue;
-  const auto faults =
-      checkDisc(*disc, catalog::collationLocaleFromEnvironment(), catalogue, ::isatty(::fileno(err)) ? err : nullptr);
-  const std::string report = checkReport(location, catalogue, faults, format);
-  std::fwrite(report.data(), 1, report.size(), out);
-  return std::any_of(faults.begin(), faults.end(), [](const DiscFault& f) { return !f.note; }) ? 1 : 0;
+  return guarded(location, err, [&] {
+    const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+    if (!disc) return 2;
+    catalog::Catalogue catalogue;
+    const auto faults =
+        checkDisc(*disc, catalog::collationLocaleFromEnvironment(), catalogue, ::isatty(::fileno(err)) ? err : nullptr);
+    const std::string report = checkReport(location, catalogue, faults, format);
+    std::fwrite(report.data(), 1, report.size(), out);
+    return std::any_of(faults.begin(), faults.end(), [](const DiscFault& f) { return !f.note; }) ? 1 : 0;
+  });
 }
 
 int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
-  if (!disc) return 2;
-  const std::string text = listing(*disc, format);
-  std::fwrite(text.data(), 1, text.size(), out);
-  return 0;
+  return guarded(location, err, [&] {
+    const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+    if (!disc) return 2;
+    std::string text;
+    try {
+      text = listing(*disc, format);
+    } catch (const catalog::CatalogueError& e) {
+      // A folder without the catalogue is no disc: refused, as a file that is no image is.
+      std::fprintf(err, "disc-catalog: %s: not a disc (%s: no catalogue folder DB). Try 'disc-catalog --help'.\n",
+                   location.c_str(), e.what());
+      return 2;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    return 0;
+  });
 }
 
 }  // namespace main_window

@@ -27,6 +27,8 @@ int runList(const std::string& location, ReportFormat format, std::FILE* out, st
 // The report as printed, for tests.
 std::string checkReport(const std::string& location, const catalog::Catalogue& catalogue,
                         const std::vector<catalog::DiscFault>& faults, ReportFormat format);
+// Throws CatalogueError when the disc has no catalogue folder; an item's folder that cannot be
+// listed has the reason in place of its files.
 std::string listing(const catalog::Disc& disc, ReportFormat format);
 
 }  // namespace main_window

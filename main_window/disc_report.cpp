@@ -3,6 +3,7 @@
 #include <map>
 
 #include "catalog/catalogue.h"
+#include "catalog/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
 #include "catalog/cp1251.h"
@@ -89,6 +90,7 @@ std::string jsonReport(const std::string& location, const std::vector<DiscFault>
 struct ListedItem {
   std::vector<std::pair<std::string, std::string>> fields;  // name, UTF-8 value
   std::vector<catalog::DiscEntry> files;
+  std::string unreadable;  // why the folder's files could not be listed; empty when they were
 };
 
 const char* const kColumns[] = {"section", "section_caption", "tab", "tab_caption", "category", "item", "title",
@@ -118,7 +120,11 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
       for (size_t k = 0; k < std::size(kColumns); ++k) item.fields.emplace_back(kColumns[k], values[k]);
       const catalog::DiscPath resolved = disc.resolve(folderPath);
       if (resolved.exists() && resolved.folder) {
-        item.files = disc.list(resolved);
+        try {
+          item.files = disc.list(resolved);
+        } catch (const catalog::CatalogueError& e) {
+          item.unreadable = std::string("the item's folder cannot be read: ") + e.what();
+        }
         std::sort(item.files.begin(), item.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
       }
       out.push_back(std::move(item));
@@ -136,10 +142,7 @@ std::string checkReport(const std::string& location, const catalog::Catalogue& c
 
 std::string listing(const catalog::Disc& disc, ReportFormat format) {
   catalog::Catalogue catalogue;
-  try {
-    catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
-  } catch (const std::exception&) {
-  }
+  catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
   const std::vector<ListedItem> items = listedItems(disc, catalogue);
   std::string out;
   if (format == ReportFormat::Json) {
@@ -149,6 +152,10 @@ std::string listing(const catalog::Disc& disc, ReportFormat format) {
       for (const auto& [name, value] : items[k].fields) {
         const bool number = name == "section" || name == "tab" || name == "category" || name == "item";
         out += "\"" + name + "\": " + (number ? value : jsonString(value)) + ", ";
+      }
+      if (!items[k].unreadable.empty()) {
+        out += "\"files\": " + jsonString(items[k].unreadable) + "}";
+        continue;
       }
       out += "\"files\": [";
       for (size_t f = 0; f < items[k].files.size(); ++f) {
@@ -164,7 +171,7 @@ std::string listing(const catalog::Disc& disc, ReportFormat format) {
   out += "files\r\n";
   for (const ListedItem& item : items) {
     for (const auto& field : item.fields) out += csvField(field.second) + ",";
-    std::string files;
+    std::string files = item.unreadable;
     for (const catalog::DiscEntry& e : item.files) {
       files += (files.empty() ? "" : "; ") + e.name + (e.folder ? "/" : " " + std::to_string(e.size));
     }

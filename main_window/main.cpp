@@ -22,6 +22,7 @@
 #include "main_window/disc_finder.h"
 #include "main_window/main_window.h"
 #include "main_window/no_display.h"
+#include "main_window/session_bus.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  main_window::neverStartASessionBus();
   QGuiApplication::setDesktopFileName(QString::fromLatin1(main_window::kAppId));
   std::optional<controls::Application> application;
   {

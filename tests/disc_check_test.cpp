@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -241,6 +243,63 @@ TEST(DiscList, ReadsBackAsTheCatalogue) {
   // The first item's folder, with its files and their sizes.
   EXPECT_EQ(rows[1][9], "Data/Java/Data/Alarm");
   EXPECT_NE(rows[1].back().find("pic1.jpg 3706"), std::string::npos) << rows[1].back();
+}
+
+// An item's folder that cannot be read is a value of its record; the listing goes on.
+TEST(DiscList, AFolderThatCannotBeReadIsAValue) {
+  TempDisc disc;
+  writeCleanDisc(disc);
+  const catalog::FolderDisc folder(disc.root());
+  catalog::Catalogue catalogue;
+  catalogue.LoadCatalogue(folder, "root");
+  const fs::path locked = disc.root() / folder.resolve(catalog::itemFolderPath(1, catalogue.Folder(1, 1))).found;
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const int result = testing_disc::runUnprivileged([&] {
+    const auto rows = parseCsv(main_window::listing(folder, ReportFormat::Csv));
+    const QJsonArray json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(main_window::listing(folder, ReportFormat::Json))).array();
+    const std::string reason = "the item's folder cannot be read: File access denied";
+    if (rows.size() < 3 || rows[1].back() != reason || json.size() + 1 != static_cast<qsizetype>(rows.size())) return 1;
+    if (json[0].toObject()["files"].toString().toStdString() != reason) return 2;
+    return rows[2].back().find("pic1.jpg") == std::string::npos ? 3 : 0;  // the next item as ever
+  });
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(result, 0);
+}
+
+// A folder that is no disc is refused by both tools alike: --list with one line and status 2.
+TEST(DiscList, AFolderThatIsNoDiscIsRefused) {
+  TempDisc folder;
+  folder.write("Music/a.mid", "x");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(main_window::runList(folder.root().string(), ReportFormat::Csv, out, err), 2);
+  EXPECT_EQ(std::ftell(out), 0);
+  std::rewind(err);
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
+  EXPECT_NE(std::string(line).find("not a disc"), std::string::npos) << line;
+  EXPECT_EQ(std::fgetc(err), EOF);  // one line
+  std::fclose(out);
+  std::fclose(err);
+}
+
+// A disc whose reading runs out of memory on one item, on any of the check's workers.
+class ExhaustingDisc : public catalog::FolderDisc {
+ public:
+  using FolderDisc::FolderDisc;
+  catalog::DiscPath resolve(std::string_view path) const override {
+    if (path.find("F12") != std::string_view::npos) throw std::bad_alloc();
+    return FolderDisc::resolve(path);
+  }
+};
+
+TEST(DiscCheck, AWorkersFailureReachesTheCaller) {
+  TempDisc disc;
+  writeCleanDisc(disc);
+  const ExhaustingDisc exhausting(disc.root());
+  catalog::Catalogue catalogue;
+  EXPECT_THROW(main_window::checkDisc(exhausting, "root", catalogue), std::bad_alloc);
 }
 
 }  // namespace

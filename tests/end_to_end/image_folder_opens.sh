@@ -2,14 +2,16 @@
 # An item's folder opened from a disc image: Enter on the chosen item hands the desktop a copy of
 # the folder in the cache (XDG_CACHE_HOME/disc-catalog/<image>/<path on the disc>) holding the
 # folder's files; a second Enter reuses that copy; nothing is written anywhere else.
+# BUS=private or BUS=none: on a session bus of its own, or with none (session_bus.sh).
 set -euo pipefail
 binary=$(realpath "$1") iso=$(realpath "$2")
+source "$(dirname "$0")/session_bus.sh"
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work" "${BUS_STAND_IN:-}"' EXIT
 mkdir -p "$work/bin" "$work/home" "$work/cache"
 # The desktop's opener, standing in: it notes what it was asked to open.
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
@@ -39,5 +41,6 @@ folder=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib
 find "$work/cache/disc-catalog" -name '*.part-*' | grep -q . && fail "a partial copy was left"
 left=$(find "$work/home" -mindepth 1 | head -n 3)
 [[ -z "$left" ]] || fail "wrote $left"
+bus_check || failures=$((failures + 1))
 (( failures == 0 )) && echo PASS
 exit $((failures > 0))

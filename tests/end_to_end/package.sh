@@ -43,7 +43,7 @@ done
 version=$("$build/main_window/disc-catalog" --version | awk '{print $2}')
 grep -q "^ Version: $version$" <<<"$info" || fail "control: not version $version"
 depends=$(grep '^ Depends:' <<<"$info")
-for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu libcdio; do
+for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu; do
   grep -q "$needed" <<<"$depends" || fail "depends: no $needed"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -4,14 +4,16 @@
 # then the disc), one disc or two (the chooser: opened and cancelled). Each run has an empty HOME
 # and XDG_CONFIG_HOME, which must still be empty afterwards. Mounted discs are bind mounts in a
 # mount namespace of the check's own; where the sandbox allows none, those cases are skipped.
+# BUS=private or BUS=none: on a session bus of its own, or with none (session_bus.sh).
 set -euo pipefail
 binary=$(realpath "$1") sample=$(realpath "$2")
+source "$(dirname "$0")/session_bus.sh"
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [[ -n "${WITH_DISCS:-}" ]] || rm -rf "${BUS_STAND_IN:-}"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir -p "$work/not a disc/Music"
@@ -111,5 +113,6 @@ if [[ -z "${WITH_DISCS:-}" ]]; then
     fi
   done
 fi
+bus_check || failures=$((failures + 1))
 (( failures == 0 )) && echo PASS
 exit $((failures > 0))
