@@ -18,9 +18,17 @@ constexpr std::string_view kAboutMidiFile = kCatalogueFiles[kRecordDatabaseCount
 
 }  // namespace
 
+FileBytes readCatalogueFile(const Disc& disc, std::string_view path) {
+  FileBytes bytes = readDiscFile(disc, path, kMaxCatalogueFileBytes);
+  if (static_cast<size_t>(std::count(bytes.data(), bytes.data() + bytes.size(), '\n')) >= kMaxCatalogueFileLines) {
+    throw CatalogueError(messageForErrno(EFBIG));
+  }
+  return bytes;
+}
+
 LineList Catalogue::readLines(const Disc& disc, std::string_view path, std::vector<std::string>& failures) {
   try {
-    files_.push_back(readDiscFile(disc, path));
+    files_.push_back(readCatalogueFile(disc, path));
   } catch (const CatalogueError& e) {
     failures.emplace_back(e.what());
     return {};

@@ -25,6 +25,14 @@ inline constexpr std::array<std::string_view, 8> kCatalogueFiles = {
     ".\\DB\\dbArticles.mob", ".\\DB\\Menu.mob", ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
 inline constexpr size_t kRecordDatabaseCount = 5;
 
+// A disc of a thousand items has catalogue files of a hundred kilobytes; a file past either bound
+// is damage (say, gigabytes of empty lines), refused as too large before it fills the memory.
+inline constexpr uint64_t kMaxCatalogueFileBytes = uint64_t{64} << 20;
+inline constexpr size_t kMaxCatalogueFileLines = size_t{1} << 20;
+
+// One catalogue file's bytes, for the loader and the audit alike. Throws CatalogueError.
+FileBytes readCatalogueFile(const Disc& disc, std::string_view path);
+
 class Catalogue {
  public:
   // Reads the databases, the menu file and the about files in that order, then sorts the

@@ -39,7 +39,7 @@ std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& 
   for (size_t f = 0; f < kCatalogueFiles.size(); ++f) {
     const std::string file(kCatalogueFiles[f]);
     try {
-      contents.push_back(readDiscFile(disc, file));
+      contents.push_back(readCatalogueFile(disc, file));
     } catch (const CatalogueError& e) {
       faults.push_back(fault("file-unreadable", file, 0, std::string(e.what()) + ": taken as empty, so " + consequence(file)));
       continue;

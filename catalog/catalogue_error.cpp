@@ -15,6 +15,7 @@ std::string messageForErrno(int error) {
     case EPERM:
     // Windows refuses to open a folder as a file with "access denied".
     case EISDIR: return "File access denied";
+    case EFBIG: return "File too large";
     default: {
       std::string message = "I/O error ";
       message += std::to_string(error);

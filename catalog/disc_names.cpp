@@ -47,6 +47,13 @@ std::optional<std::vector<std::string>> confinedComponents(std::string_view path
   return out;
 }
 
+bool beyondAnyDisc(const std::vector<std::string>& components) {
+  if (components.size() > kMaxPathComponents) return true;
+  size_t bytes = 0;
+  for (const std::string& name : components) bytes += name.size() + 1;
+  return bytes > kMaxPathBytes;
+}
+
 NameMatch::NameMatch(std::string_view wanted) : wanted_(wanted) {}
 
 bool NameMatch::offer(std::string_view candidate) {

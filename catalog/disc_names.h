@@ -13,6 +13,12 @@ namespace catalog {
 // the path is not confined to the root.
 std::optional<std::vector<std::string>> confinedComponents(std::string_view windowsPath);
 
+// Deeper or longer than a path of any disc (Windows itself stops at 260 characters): such a path
+// names nothing and is not walked, so a folder that holds itself cannot be followed for ever.
+inline constexpr size_t kMaxPathComponents = 128;
+inline constexpr size_t kMaxPathBytes = 4096;
+bool beyondAnyDisc(const std::vector<std::string>& components);
+
 // Offered a folder's entries one by one, keeps the one that names `wanted`: the exact name if
 // there is one, else the first entry in byte order that equals it under case folding. Names that
 // are not UTF-8 are read as windows-1251 (a disc mounted without name conversion).

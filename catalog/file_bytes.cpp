@@ -42,7 +42,7 @@ void FileBytes::grow(size_t capacity) {
   *this = std::move(bigger);
 }
 
-FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath) {
+FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath, uint64_t limit) {
   const DiscPath path = disc.resolve(windowsPath);
   switch (path.state) {
     case DiscPath::State::Exists: break;
@@ -53,7 +53,7 @@ FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath) {
   }
   // Windows refuses to open a folder as a file with "access denied".
   if (path.folder) fail(EISDIR);
-  return readWhole(*disc.open(path));
+  return readWhole(*disc.open(path), limit);
 }
 
 FileBytes readWhole(DiscFile& file, uint64_t limit) {

@@ -34,9 +34,11 @@ class FileBytes {
   size_t capacity_ = 0;
 };
 
-FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath);
+// A file past `limit` bytes is refused with "File too large".
+FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath,
+                       uint64_t limit = std::numeric_limits<uint64_t>::max());
 
-// The rest of an open file; a file past `limit` bytes is refused with "I/O error 27" (too large).
+// The rest of an open file; a file past `limit` bytes is refused with "File too large".
 FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max());
 
 }  // namespace catalog

@@ -38,12 +38,6 @@ std::string identityOf(const fs::path& file) {
   return name + '-' + hex;
 }
 
-std::string rawPathOf(const std::vector<std::string>& rawNames) {
-  std::string path = "/";
-  for (const std::string& name : rawNames) path += (path.size() > 1 ? "/" : "") + name;
-  return path;
-}
-
 // Reads a file's extent sector by sector run; the last sector only as far as the file goes.
 class ImageFile : public DiscFile {
  public:
@@ -86,37 +80,24 @@ ImageDisc::ImageDisc(const fs::path& file) : identity_(identityOf(file)) {
     source_ = std::move(opened->source);
     volume_ = opened->volume;
   }
-  if (!source_ || !folder("/")) {
+  if (!source_ || !root()) {
     throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
   }
 }
 
-ImageDisc::Listing ImageDisc::folder(const std::string& rawPath) const {
+ImageDisc::Listing ImageDisc::folderAt(uint32_t extent, uint64_t size) const {
   {
     const std::lock_guard lock(foldersLock_);
-    if (const auto found = folders_.find(rawPath); found != folders_.end()) return found->second;
+    if (const auto found = folders_.find(extent); found != folders_.end()) return found->second;
   }
-  // Where the folder lies: the root's place the volume says, any other's its parent's entry.
   std::optional<std::vector<ImageEntry>> entries;
-  std::optional<std::pair<uint32_t, uint64_t>> place;
-  if (rawPath == "/") {
-    place.emplace(volume_.rootExtent, volume_.rootSize);
-  } else {
-    const size_t slash = rawPath.rfind('/');
-    if (const Listing parent = folder(slash == 0 ? "/" : rawPath.substr(0, slash))) {
-      const std::string_view name = std::string_view(rawPath).substr(slash + 1);
-      const auto entry = std::find_if(parent->begin(), parent->end(),
-                                      [&](const ImageEntry& e) { return e.folder && e.rawName == name; });
-      if (entry != parent->end()) place.emplace(entry->extent, entry->size);
-    }
-  }
-  if (place) {
+  {
     const std::lock_guard lock(reading_);
-    entries = readIsoFolder(*source_, volume_, place->first, place->second);
+    entries = readIsoFolder(*source_, volume_, extent, size);
   }
   Listing listing = entries ? std::make_shared<const std::vector<ImageEntry>>(std::move(*entries)) : nullptr;
   const std::lock_guard lock(foldersLock_);
-  return folders_.emplace(rawPath, listing).first->second;  // the first of two threads' reads wins
+  return folders_.emplace(extent, listing).first->second;  // the first of two threads' reads wins
 }
 
 bool ImageDisc::readSectors(uint32_t first, uint32_t count, char* into) const {
@@ -134,10 +115,12 @@ DiscPath ImageDisc::resolve(std::string_view windowsPath) const {
 // Follows `parts` from the root. Each name is looked up in its folder by the shared rules; a link
 // on the way is replaced by its target, as long as that stays on the image.
 DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
+  if (beyondAnyDisc(parts)) return DiscPath{.state = DiscPath::State::FolderMissing};
   DiscPath out;
   out.folder = true;
-  out.extent = 0;
-  std::vector<std::string> rawNames;
+  out.extent = volume_.rootExtent;
+  out.size = volume_.rootSize;
+  Listing entries = root();
   std::vector<std::string> found;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
@@ -149,7 +132,6 @@ DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
       for (const std::string& name : named) missing.found += (missing.found.empty() ? "" : "/") + name;
       return missing;
     };
-    const Listing entries = folder(rawPathOf(rawNames));
     if (!entries) return unfound(DiscPath::State::FolderMissing);
     NameMatch match(parts[i]);
     for (const ImageEntry& entry : *entries) {
@@ -183,11 +165,11 @@ DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
       return walk(std::move(target), linksLeft - 1);
     }
     if (!last && !entry->folder) return unfound(DiscPath::State::FolderMissing);
-    rawNames.push_back(entry->rawName);
     found.push_back(entry->name);
     out.folder = entry->folder;
     out.extent = entry->extent;
     out.size = entry->size;
+    if (entry->folder) entries = folderAt(entry->extent, entry->size);
   }
   for (const std::string& name : found) out.found += (out.found.empty() ? "" : "/") + name;
   out.state = DiscPath::State::Exists;
@@ -203,20 +185,8 @@ std::unique_ptr<DiscFile> ImageDisc::open(const DiscPath& path) const {
 std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   std::vector<DiscEntry> out;
   if (!path.exists() || !path.folder) return out;
-  // The raw path again, name by name: listings are cached, so this reads nothing new.
-  std::vector<std::string> rawNames;
-  std::string_view rest = path.found;
-  while (!rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string name(rest.substr(0, slash));
-    const Listing entries = folder(rawPathOf(rawNames));
-    if (!entries) return out;
-    const auto entry = std::find_if(entries->begin(), entries->end(), [&](const ImageEntry& e) { return e.name == name; });
-    if (entry == entries->end()) return out;
-    rawNames.push_back(entry->rawName);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  const Listing entries = folder(rawPathOf(rawNames));
+  // A folder's place is its path's: listings are cached by extent, so this reads nothing new.
+  const Listing entries = path.extent ? folderAt(path.extent, path.size) : root();
   if (!entries) fail(EIO);
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through

@@ -30,8 +30,10 @@ class ImageDisc : public Disc {
 
  private:
   using Listing = std::shared_ptr<const std::vector<ImageEntry>>;
-  // The entries of the folder whose raw path is given, read once; null when it cannot be read.
-  Listing folder(const std::string& rawPath) const;
+  // The entries of the folder at `extent`, read once however many paths lead there (a damaged
+  // image's folders may hold themselves); null when it cannot be read.
+  Listing folderAt(uint32_t extent, uint64_t size) const;
+  Listing root() const { return folderAt(volume_.rootExtent, volume_.rootSize); }
   DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
 
   std::unique_ptr<ImageSource> source_;
@@ -41,7 +43,7 @@ class ImageDisc : public Disc {
   // have a lock of their own, so a path among them is resolved without waiting for a read.
   mutable std::mutex reading_;
   mutable std::mutex foldersLock_;
-  mutable std::map<std::string, Listing> folders_;
+  mutable std::map<uint32_t, Listing> folders_;  // by extent
 };
 
 }  // namespace catalog

@@ -14,6 +14,9 @@ namespace catalog {
 inline constexpr uint32_t kSectorBytes = 2048;
 // A folder larger than this is damage, not a folder of a CD (a CD holds 700 MB in all).
 inline constexpr uint64_t kMaxFolderBytes = 16u << 20;
+// Entries of one folder past this are not listed: far more than a CD's folder holds, and each
+// listing stays a few megabytes however its records are forged.
+inline constexpr size_t kMaxFolderEntries = 65536;
 
 struct ImageEntry {
   std::string rawName;  // as the folder records it (Joliet's in UTF-8), what a path is looked up by

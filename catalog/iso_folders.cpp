@@ -18,6 +18,12 @@ constexpr unsigned char kAssociatedFlag = 0x04;  // a resource fork beside a fil
 // How many continuation areas one record's Rock Ridge entries may chain: more is a loop.
 constexpr int kMaxContinuations = 16;
 constexpr uint32_t kMaxContinuationBytes = 4 * kSectorBytes;
+// The continuation bytes one folder's records may read in all: a real folder's names and links
+// need a few hundred kilobytes at most; past this its records keep what they read in place.
+constexpr uint64_t kMaxFolderContinuationBytes = 8u << 20;
+// A name longer than any file system takes is damage, as is a link longer than a host's path.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kMaxLinkBytes = 4096;
 
 uint32_t little32(const unsigned char* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -83,6 +89,7 @@ std::string jolietName(std::string_view name) {
 struct RockRidge {
   std::string name;  // "NM": the name, joined from its parts
   bool named = false;
+  bool nameTooLong = false;  // then the record's own name stands
   std::string link;  // "SL": a symbolic link's target, its components joined by "/"
   bool linked = false;
   bool linkContinues = false;  // the last component goes on in the next
@@ -125,10 +132,11 @@ std::optional<Continuation> readEntries(std::basic_string_view<unsigned char> ar
     if (is("CE") && length >= 28) {
       next = Continuation{little32(&entry[4]), little32(&entry[12]), little32(&entry[20])};
     } else if (is("NM") && length >= 5 && !(entry[4] & 0x06)) {  // not "." nor ".."
-      rr.name.append(reinterpret_cast<const char*>(entry.data() + 5), length - 5);
+      if (rr.name.size() + (length - 5) > kMaxNameBytes) rr.nameTooLong = true;
+      if (!rr.nameTooLong) rr.name.append(reinterpret_cast<const char*>(entry.data() + 5), length - 5);
       rr.named = true;
     } else if (is("SL") && length >= 5) {
-      addLinkComponents(rr, entry.substr(5));
+      if (rr.link.size() <= kMaxLinkBytes) addLinkComponents(rr, entry.substr(5));
       rr.linked = true;
     } else if (is("RE")) {
       rr.relocated = true;
@@ -139,13 +147,15 @@ std::optional<Continuation> readEntries(std::basic_string_view<unsigned char> ar
   return next;
 }
 
-RockRidge rockRidgeOf(ImageSource& source, const Record& record, uint8_t skip) {
+// `budget`: the continuation bytes the folder may still read.
+RockRidge rockRidgeOf(ImageSource& source, const Record& record, uint8_t skip, uint64_t& budget) {
   RockRidge rr;
   std::optional<Continuation> next = readEntries(record.systemUse(skip), rr);
   for (int followed = 0; next && followed < kMaxContinuations; ++followed) {
     const Continuation c = *next;
     next.reset();
-    if (c.offset >= kSectorBytes || c.size > kMaxContinuationBytes) break;
+    if (c.offset >= kSectorBytes || c.size > kMaxContinuationBytes || uint64_t{c.offset} + c.size > budget) break;
+    budget -= uint64_t{c.offset} + c.size;
     const auto bytes = readBytes(source, c.extent, uint64_t{c.offset} + c.size);
     if (!bytes) break;
     next = readEntries(std::basic_string_view<unsigned char>(bytes->data() + c.offset, c.size), rr);
@@ -206,7 +216,9 @@ std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const 
   const auto bytes = readBytes(source, extent, size);
   if (!bytes) return std::nullopt;
   std::vector<ImageEntry> entries;
+  uint64_t continuationBudget = kMaxFolderContinuationBytes;
   for (const Record& record : recordsOf(*bytes)) {
+    if (entries.size() == kMaxFolderEntries) break;
     if (record.dotOrDotDot() || (record.bytes[25] & kAssociatedFlag)) continue;
     ImageEntry entry;
     entry.rawName = volume.joliet ? jolietName(record.name()) : std::string(record.name());
@@ -214,11 +226,11 @@ std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const 
     entry.extent = little32(record.bytes + 2);
     entry.size = little32(record.bytes + 10);
     if (volume.rockRidge && !volume.joliet) {
-      RockRidge rr = rockRidgeOf(source, record, volume.suspSkip);
+      RockRidge rr = rockRidgeOf(source, record, volume.suspSkip, continuationBudget);
       if (rr.relocated) continue;
-      if (rr.named && !rr.name.empty()) entry.rawName = std::move(rr.name);
+      if (rr.named && !rr.nameTooLong && !rr.name.empty()) entry.rawName = std::move(rr.name);
       if (rr.linked) {
-        if (rr.link.empty()) continue;  // a link to nothing
+        if (rr.link.empty() || rr.link.size() > kMaxLinkBytes) continue;  // a link to nothing
         entry.linkTarget = std::move(rr.link);
       }
       if (rr.childLink) {

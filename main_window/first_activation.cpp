@@ -1,6 +1,8 @@
 // The first activation of the main window: the catalogue is loaded and the window put into its
 // first state. It runs once per run; a disc with no catalogue folder leaves the layout state, and
 // a catalogue file that cannot be read is reported and taken as empty.
+#include <new>
+
 #include "catalog/catalogue_error.h"
 #include "catalog/collation.h"
 #include "controls/error_box.h"
@@ -21,6 +23,9 @@ void TForm1::FormActivate() {
     unreadable = catalogue_.LoadCatalogue(*disc_, catalog::collationLocaleFromEnvironment());
   } catch (const catalog::CatalogueError& e) {
     controls::reportError(QString::fromUtf8(e.what()));
+    return;
+  } catch (const std::bad_alloc&) {
+    controls::reportError(QStringLiteral("Out of memory"));
     return;
   }
   for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(6 * k + 1)));

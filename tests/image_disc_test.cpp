@@ -223,28 +223,9 @@ void writeAll(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-void put733(std::string& image, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    image[at + 7 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-}
-
-// The directory record of `name` (as the plain ISO tree spells it) in the image's bytes.
-size_t recordOf(const std::string& image, const std::string& name) {
-  const size_t at = image.find(name, 17 * 2048);
-  if (at == std::string::npos) throw std::runtime_error("no record " + name);
-  return at - 33;
-}
-
-fs::path patched(const fs::path& iso, const std::function<void(std::string&)>& change) {
-  std::string bytes = readAll(iso);
-  change(bytes);
-  fs::path out = iso;
-  out.replace_extension(".damaged.iso");
-  writeAll(out, bytes);
-  return out;
-}
+using testing_images::patched;
+using testing_images::put733;
+using testing_images::recordOf;
 
 // A Nero image of raw frames after a pre-gap, its tables then changed.
 fs::path spoiledNero(const fs::path& iso, const std::function<void(std::string& bytes, size_t tables)>& change) {

@@ -1,6 +1,8 @@
 #include "image_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testing_images {
@@ -40,6 +42,29 @@ fs::path makeNero(const fs::path& iso, const std::string& kind) {
   nrg.replace_extension("." + kind + ".nrg");
   run(std::string(IMAGE_TOOL) + " nrg " + kind + " " + quoted(iso.string()) + " " + quoted(nrg.string()));
   return nrg;
+}
+
+void put733(std::string& image, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    image[at + 7 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+size_t recordOf(const std::string& image, const std::string& name) {
+  const size_t at = image.find(name, 17 * 2048);
+  if (at == std::string::npos) throw std::runtime_error("no record " + name);
+  return at - 33;
+}
+
+fs::path patched(const fs::path& iso, const std::function<void(std::string&)>& change) {
+  std::ifstream in(iso, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  change(bytes);
+  fs::path out = iso;
+  out.replace_extension(".damaged.iso");
+  std::ofstream(out, std::ios::binary | std::ios::trunc) << bytes;
+  return out;
 }
 
 }  // namespace testing_images

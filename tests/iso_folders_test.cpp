@@ -155,7 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                    record("MOVED;1", kFile, 0, 0, entry("NM", "\0moved"s) + entry("CL", "\x13\0\0\0\0\0\0\x13"s)) +
                    record("LOST;1", kFile, 0, 0, entry("CL", "\xFF\0\0\0\0\0\0\xFF"s)),
                "",
-               {"moved/"}}),
+               {"moved/"}},
+        Folder{"name_continued_at_an_offset_in_its_sector",
+               record("FOTO.JPG;1", kFile, 10, 0, continuation(kSpare, 100, 12)),
+               entry("NM", "\0wrong"s) + std::string(90, '\0') + entry("NM", "\0right"s),
+               {"right"}},
+        // A name past 255 bytes, in parts across a continuation: the record's own name stands.
+        Folder{"name_longer_than_any_file_system_takes",
+               record("LONG.TXT;1", kFile, 10, 0, entry("NM", "\0"s + std::string(150, 'a')) + continuation(kSpare, 0, 155)),
+               entry("NM", "\0"s + std::string(150, 'b')),
+               {"LONG.TXT"}}),
     [](const testing::TestParamInfo<Folder>& info) { return info.param.name; });
 
 }  // namespace
