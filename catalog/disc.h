@@ -74,6 +74,8 @@ class Disc {
   // A name that tells this disc from others and changes when the disc does; for an image, what
   // its cached copies are kept under.
   virtual std::string identity() const = 0;
+  // The most bytes the disc can hold; what its files claim beyond this in all is damage.
+  virtual uint64_t capacity() const { return UINT64_MAX; }
   // True for a folder on the host: the desktop opens its folders where they are.
   virtual bool onHost() const = 0;
 

@@ -1,11 +1,15 @@
 #include "catalog/disc_copy.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
-#include <vector>
+#include <utility>
 
 #include "catalog/catalogue_error.h"
 
@@ -14,84 +18,194 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Deeper than any disc's folders; a damaged image's folders can lead back into themselves.
-constexpr int kMaxDepth = 32;
-
 [[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
+
+// A descriptor closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The folder `name` in `parent`, made where missing, entered without following a link.
+Fd folderIn(int parent, const std::string& name, bool make) {
+  if (make && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) fail(errno);
+  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) fail(errno == ELOOP ? ENOTDIR : errno);
+  return Fd(fd);
+}
+
+// The folder at `relative` below `from`, level by level.
+Fd folderBelow(Fd from, const fs::path& relative, bool make) {
+  for (const fs::path& name : relative) {
+    if (name.empty() || name == "." || name == "..") fail(ENOENT);
+    from = folderIn(from.get(), name.string(), make);
+  }
+  return from;
+}
+
+Fd openRoot(const fs::path& root, bool make) {
+  std::error_code ignored;
+  if (make) fs::create_directories(root, ignored);
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  return Fd(fd);
+}
+
+// The marks of whole copies: one empty file each under the root, named by a hash of the copy's place.
+constexpr const char* kMarks = ".whole";
+std::string markOf(const fs::path& relative) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const unsigned char c : relative.lexically_normal().string()) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
 
 struct Item {
   DiscPath from;
-  fs::path to;
+  fs::path to;  // below the half copy
 };
 
-// Every file and folder below `from`, folders first; each folder of an image visited once.
-void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int depth, std::set<uint32_t>& seen,
-             std::vector<Item>& folders, std::vector<Item>& files, uint64_t& bytes) {
+struct Plan {
+  std::vector<Item> folders, files;
+  std::set<uint32_t> seen;  // the folders' extents: a damaged image's folders can hold themselves
+  uint64_t bytes = 0;
+  std::vector<std::string>* skipped;
+};
+
+void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int depth, Plan& plan) {
+  if (plan.folders.size() + plan.files.size() >= kMaxCopyEntries) {
+    throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
+                         " files and folders: the image is damaged, nothing was copied");
+  }
   if (!from.folder) {
-    files.push_back({from, to});
-    bytes += from.size;
+    plan.files.push_back({from, to});
+    plan.bytes += from.size;
     return;
   }
-  if (depth > kMaxDepth || (from.extent && !seen.insert(from.extent).second)) return;
-  folders.push_back({from, to});
+  if (from.extent && !plan.seen.insert(from.extent).second) return;  // copied once, where first met
+  if (depth > kMaxCopyDepth) {
+    if (plan.skipped) plan.skipped->push_back(from.found + ": deeper than " + std::to_string(kMaxCopyDepth) + " folders");
+    return;
+  }
+  plan.folders.push_back({from, to});
+  std::set<std::string> names;
   for (const DiscEntry& entry : disc.list(from)) {
-    collect(disc, entry.path, to / entry.name, depth + 1, seen, folders, files, bytes);
+    if (!names.insert(entry.name).second) {
+      if (plan.skipped) plan.skipped->push_back(entry.path.found + ": a second entry of the same name");
+      continue;
+    }
+    collect(disc, entry.path, to / entry.name, depth + 1, plan);
   }
 }
 
-void copyFile(const Disc& disc, const Item& item, CopyProgress& progress, std::stop_token stop) {
+void copyFile(const Disc& disc, int folder, const Item& item, CopyProgress& progress, std::stop_token stop) {
   const std::unique_ptr<DiscFile> in = disc.open(item.from);
-  const int out = ::open(item.to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) fail(errno);
+  const Fd out(::openat(folder, item.to.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (out.get() < 0) fail(errno);
   std::vector<char> buffer(1 << 20);
-  try {
-    for (;;) {
-      if (stop.stop_requested()) break;
-      const size_t n = in->read(buffer.data(), buffer.size());
-      if (n == 0) break;
-      for (size_t written = 0; written < n;) {
-        const ssize_t w = ::write(out, buffer.data() + written, n - written);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) fail(errno);
-        written += static_cast<size_t>(w);
-      }
-      progress.bytesDone += n;
+  while (!stop.stop_requested()) {
+    const size_t n = in->read(buffer.data(), buffer.size());
+    if (n == 0) break;
+    for (size_t written = 0; written < n;) {
+      const ssize_t w = ::write(out.get(), buffer.data() + written, n - written);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) fail(errno);
+      written += static_cast<size_t>(w);
     }
-  } catch (...) {
-    ::close(out);
-    throw;
+    progress.bytesDone += n;
   }
-  if (::close(out) != 0) fail(errno);
+}
+
+// Half copies and replaced copies left by processes that are gone.
+void sweep(const fs::path& parent, const std::string& leaf) {
+  std::error_code error;
+  for (const fs::directory_entry& e : fs::directory_iterator(parent, error)) {
+    const std::string name = e.path().filename().string();
+    for (const std::string suffix : {".part-", ".old-"}) {
+      if (!name.starts_with(leaf + suffix)) continue;
+      const std::string pid = name.substr(leaf.size() + suffix.size());
+      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), error);
+    }
+  }
 }
 
 }  // namespace
 
-bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& to, CopyProgress& progress, std::stop_token stop) {
-  if (!from.exists()) fail(ENOENT);
-  std::vector<Item> folders, files;
-  std::set<uint32_t> seen;
-  uint64_t bytes = 0;
-  const fs::path partial = to.parent_path() / (to.filename().string() + ".part-" + std::to_string(::getpid()));
-  fs::create_directories(to.parent_path());
-  std::error_code ignored;
-  fs::remove_all(partial, ignored);
-  collect(disc, from, partial, 0, seen, folders, files, bytes);
-  progress.bytesTotal = bytes;
+bool copyIsWhole(const fs::path& root, const fs::path& relative) {
   try {
-    for (const Item& folder : folders) fs::create_directory(folder.to);
-    for (const Item& file : files) {
-      if (stop.stop_requested()) break;
-      copyFile(disc, file, progress, stop);
-    }
-  } catch (...) {
-    fs::remove_all(partial, ignored);
-    throw;
-  }
-  if (stop.stop_requested()) {
-    fs::remove_all(partial, ignored);
+    const Fd marks = folderBelow(openRoot(root, false), kMarks, false);
+    struct stat info {};
+    if (::fstatat(marks.get(), markOf(relative).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return false;
+    folderBelow(openRoot(root, false), relative, false);
+    return true;
+  } catch (const CatalogueError&) {
     return false;
   }
-  fs::rename(partial, to);
+}
+
+bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const fs::path& relative, CopyProgress& progress,
+             std::stop_token stop, std::vector<std::string>* skipped) {
+  if (!from.exists() || !from.folder || relative.empty()) fail(ENOENT);
+  const std::string leaf = relative.filename().string();
+  const std::string pid = std::to_string(::getpid());
+  const std::string partial = leaf + ".part-" + pid, replaced = leaf + ".old-" + pid;
+
+  Plan plan{.skipped = skipped};
+  collect(disc, from, fs::path(), 0, plan);
+  if (plan.bytes > disc.capacity()) {
+    throw CatalogueError("the folder's files claim " + std::to_string(plan.bytes) + " bytes, more than the image holds: " +
+                         "the image is damaged, nothing was copied");
+  }
+  const Fd parent = folderBelow(openRoot(root, true), relative.parent_path(), true);
+  struct statvfs space {};
+  if (::fstatvfs(parent.get(), &space) == 0 && plan.bytes > uint64_t{space.f_bavail} * space.f_frsize) {
+    throw CatalogueError("not enough free space for the copy: " + std::to_string(plan.bytes) + " bytes needed");
+  }
+  progress.bytesTotal = plan.bytes;
+  sweep(root / relative.parent_path(), leaf);
+
+  const fs::path partialPath = root / relative.parent_path() / partial;
+  std::error_code ignored;
+  fs::remove_all(partialPath, ignored);
+  try {
+    const Fd top = folderIn(parent.get(), partial, true);
+    for (const Item& folder : plan.folders) {
+      if (!folder.to.empty()) folderBelow(folderBelow(Fd(::dup(top.get())), folder.to.parent_path(), false), folder.to.filename(), true);
+    }
+    for (const Item& file : plan.files) {
+      if (stop.stop_requested()) break;
+      const Fd folder = folderBelow(Fd(::dup(top.get())), file.to.parent_path(), false);
+      copyFile(disc, folder.get(), file, progress, stop);
+    }
+    if (stop.stop_requested()) {
+      fs::remove_all(partialPath, ignored);
+      return false;
+    }
+    // A folder already in the place holds earlier copies of folders inside this one: set aside.
+    if (::renameat(parent.get(), leaf.c_str(), parent.get(), replaced.c_str()) != 0 && errno != ENOENT) fail(errno);
+    if (::renameat(parent.get(), partial.c_str(), parent.get(), leaf.c_str()) != 0) fail(errno);
+    fs::remove_all(root / relative.parent_path() / replaced, ignored);
+    const Fd marks = folderBelow(openRoot(root, false), kMarks, true);
+    const Fd mark(::openat(marks.get(), markOf(relative).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (mark.get() < 0) fail(errno);
+  } catch (...) {
+    fs::remove_all(partialPath, ignored);
+    throw;
+  }
   return true;
 }
 

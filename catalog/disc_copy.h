@@ -1,11 +1,16 @@
 #pragma once
-// Copies a file or a folder of a disc (with its subfolders) onto the host, for the desktop to
-// open what an image holds. Whatever was copied when it fails or is stopped is removed again:
-// a half copy is never left where a whole one is expected.
+// Copies a folder of a disc (with its subfolders) onto the host, for the desktop to open what an
+// image holds. The copy is made beside its place and renamed into it whole: a half copy is never
+// found where a whole one is expected, and whatever was copied when it fails or is stopped is
+// removed again (the half copies of a process that died are swept by the next copy). Every
+// folder below the copies' root is made and entered without following a link, and a copy is
+// whole only once its mark is written.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 #include "catalog/disc.h"
 
@@ -16,9 +21,22 @@ struct CopyProgress {
   std::atomic<uint64_t> bytesTotal{0};  // known once the folders are listed
 };
 
-// Copies `from` to `to`, which must not exist yet, through a sibling folder that is renamed into
-// place at the end. Throws CatalogueError; returns false when stopped.
-bool copyOut(const Disc& disc, const DiscPath& from, const std::filesystem::path& to, CopyProgress& progress,
-             std::stop_token stop);
+// What no folder of a CD comes near: a copy past these is damage, refused before anything is written.
+inline constexpr size_t kMaxCopyEntries = 100000;
+inline constexpr int kMaxCopyDepth = 32;
+
+// True when the copy at `root`/`relative` is whole: its mark is there and it is a folder reached
+// without a link.
+bool copyIsWhole(const std::filesystem::path& root, const std::filesystem::path& relative);
+
+// Copies the folder `from` to `root`/`relative` (`root` is made if missing; a folder already
+// there, a parent of earlier copies, is replaced). What could not be copied (two entries of one
+// name, folders too deep) is named in `skipped`, one line each; the rest is copied. Throws
+// CatalogueError with a sentence saying why, before writing anything when the folder claims more
+// bytes than the disc holds or the cache has room for, or more entries than any disc; returns
+// false when stopped.
+bool copyOut(const Disc& disc, const DiscPath& from, const std::filesystem::path& root,
+             const std::filesystem::path& relative, CopyProgress& progress, std::stop_token stop,
+             std::vector<std::string>* skipped = nullptr);
 
 }  // namespace catalog

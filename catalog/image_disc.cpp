@@ -20,16 +20,24 @@ namespace fs = std::filesystem;
 // How many links one path may pass through: more is a loop.
 constexpr int kMaxLinks = 8;
 
-// A name for the image's cached copies: its file name (for the person who finds the cache), and
-// a hash of where it is, its size and its time, which change when the image does.
-std::string identityOf(const fs::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  std::string key = fs::absolute(file).lexically_normal().string() + '\n' + std::to_string(info.st_size) + '\n' +
-                    std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
+// A name for the image's cached copies: its file name (for the person who finds the cache, cut
+// so that the name of a copy's half stays within a file name's 255 bytes), and a hash of what it
+// holds: its volume descriptors, its root folder's first sector and its size in sectors. Another
+// image at the same path, of the same size and time, is another disc; a moved one is the same.
+std::string identityOf(const fs::path& file, ImageSource& source, const IsoVolume& volume) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
-  std::string name = file.filename().string();
+  auto add = [&](const char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  };
+  char sector[kSectorBytes];
+  for (uint32_t s = 16; s < 48 && source.readSectors(s, 1, sector); ++s) {
+    add(sector, sizeof sector);
+    if (static_cast<unsigned char>(sector[0]) == 255) break;
+  }
+  if (source.readSectors(volume.rootExtent, 1, sector)) add(sector, sizeof sector);
+  const std::string limit = std::to_string(source.sectorLimit());
+  add(limit.data(), limit.size());
+  std::string name = file.filename().string().substr(0, 100);
   for (char& c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
@@ -75,7 +83,7 @@ class ImageFile : public DiscFile {
 
 }  // namespace
 
-ImageDisc::ImageDisc(const fs::path& file) : identity_(identityOf(file)) {
+ImageDisc::ImageDisc(const fs::path& file) {
   if (std::optional<OpenedImage> opened = openImageSource(file)) {
     source_ = std::move(opened->source);
     volume_ = opened->volume;
@@ -83,6 +91,7 @@ ImageDisc::ImageDisc(const fs::path& file) : identity_(identityOf(file)) {
   if (!source_ || !root()) {
     throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
   }
+  identity_ = identityOf(file, *source_, volume_);
 }
 
 ImageDisc::Listing ImageDisc::folderAt(uint32_t extent, uint64_t size) const {

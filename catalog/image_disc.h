@@ -24,6 +24,7 @@ class ImageDisc : public Disc {
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
   std::string identity() const override { return identity_; }
   bool onHost() const override { return false; }
+  uint64_t capacity() const override { return source_->sectorLimit() * kSectorBytes; }
 
   // Sectors for the files opened here; any thread.
   bool readSectors(uint32_t first, uint32_t count, char* into) const;

@@ -20,7 +20,8 @@ DesktopShell::DesktopShell(std::shared_ptr<const catalog::Disc> disc) : disc_(st
 
 void DesktopShell::openDiscPath(std::string_view windowsPath) {
   const catalog::DiscPath path = disc_->resolve(windowsPath);
-  if (path.state == catalog::DiscPath::State::Outside) return;
+  // A file named as the folder is never handed to the desktop, which would run what it holds.
+  if (path.state == catalog::DiscPath::State::Outside || (path.exists() && !path.folder)) return;
   if (disc_->onHost()) {
     const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
     QDesktopServices::openUrl(QUrl::fromLocalFile(local));

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ignored;
     fs::remove_all(copies, ignored);
     catalog::CopyProgress progress;
-    catalog::copyOut(disc, disc.resolve(".\\Data"), copies, progress, {});
+    catalog::copyOut(disc, disc.resolve(".\\Data"), copies.parent_path(), copies.filename(), progress, {});
   } catch (const catalog::CatalogueError&) {
   } catch (const fs::filesystem_error&) {
   }

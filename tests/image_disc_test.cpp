@@ -186,15 +186,17 @@ TEST_F(SmallImages, FoldersAreCopiedOutWholeOrNotAtAll) {
   disc.write("Data/Soft/Prog/foto.jpg", "picture");
   disc.write("Data/Soft/Prog/inner/readme.txt", "text");
   const auto iso = image(testing_images::kJolietAndRockRidge);
-  const fs::path to = scratch.root() / "copies" / "Data/Soft/Prog";
+  const fs::path root = scratch.root() / "copies", relative = "Data/Soft/Prog", to = root / relative;
   catalog::CopyProgress progress;
   std::stop_source stopped;
   stopped.request_stop();
-  EXPECT_FALSE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), to, progress, stopped.get_token()));
+  EXPECT_FALSE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, stopped.get_token()));
   EXPECT_FALSE(fs::exists(to));
   EXPECT_TRUE(fs::is_empty(to.parent_path()));  // no partial copy beside it
+  EXPECT_FALSE(catalog::copyIsWhole(root, relative));
 
-  EXPECT_TRUE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), to, progress, {}));
+  EXPECT_TRUE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, {}));
+  EXPECT_TRUE(catalog::copyIsWhole(root, relative));
   EXPECT_EQ(readAll(to / "foto.jpg"), "picture");
   EXPECT_EQ(readAll(to / "inner/readme.txt"), "text");
   EXPECT_EQ(progress.bytesDone, 11u);
@@ -262,7 +264,7 @@ TEST_P(DamagedImages, AreRefusedWithAMessageInBoundedTime) {
     if (image->fileExists(".\\Data\\Soft\\PROG\\foto.jpg")) bytesOf(*image, ".\\Data\\Soft\\PROG\\foto.jpg");
     if (GetParam().copyTheRoot) {
       catalog::CopyProgress progress;
-      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.root() / "copy", progress, {}));
+      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.root(), "copy", progress, {}));
     }
   } catch (const catalog::CatalogueError& e) {
     opening = e.what();
