@@ -22,8 +22,9 @@ constexpr int kMaxLinks = 8;
 
 // A name for the image's cached copies: its file name (for the person who finds the cache, cut
 // so that the name of a copy's half stays within a file name's 255 bytes), and a hash of what it
-// holds: its volume descriptors, its root folder's first sector and its size in sectors. Another
-// image at the same path, of the same size and time, is another disc; a moved one is the same.
+// holds (its volume descriptors, its root folder's first sector, its size in sectors) and of the
+// file's size and time. Another image put in its place with the same size and time is another
+// disc; a moved one is the same.
 std::string identityOf(const fs::path& file, ImageSource& source, const IsoVolume& volume) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
   auto add = [&](const char* bytes, size_t size) {
@@ -35,8 +36,11 @@ std::string identityOf(const fs::path& file, ImageSource& source, const IsoVolum
     if (static_cast<unsigned char>(sector[0]) == 255) break;
   }
   if (source.readSectors(volume.rootExtent, 1, sector)) add(sector, sizeof sector);
-  const std::string limit = std::to_string(source.sectorLimit());
-  add(limit.data(), limit.size());
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  const std::string sizes = std::to_string(source.sectorLimit()) + '\n' + std::to_string(info.st_size) + '\n' +
+                            std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
+  add(sizes.data(), sizes.size());
   std::string name = file.filename().string().substr(0, 100);
   for (char& c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';

@@ -1,12 +1,19 @@
 // Discs made to exhaust the reader: whatever their records claim, reading them takes bounded
 // memory and time and ends in a clear answer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_audit.h"
+#include "catalog/catalogue_error.h"
+#include "catalog/disc_copy.h"
 #include "catalog/disc.h"
 #include "catalog/disc_names.h"
 #include "catalog/folder_disc.h"
@@ -61,6 +68,156 @@ TEST(HostileDiscs, ACatalogueFileOfAbsurdSizeIsRefused) {
   EXPECT_EQ(soft->kind, "file-unreadable");
   EXPECT_EQ(soft->message.substr(0, 14), "File too large");
   EXPECT_EQ(std::count_if(faults.begin(), faults.end(), [](const auto& f) { return f.kind.starts_with("line-"); }), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The small disc of the copy cases: Data/Game with three files and a folder, as a plain ISO
+// (names as its records spell them), then changed by `change`.
+std::unique_ptr<catalog::Disc> gameImage(const testing_disc::TempDisc& scratch, const std::function<void(std::string&)>& change) {
+  testing_disc::TempDisc disc;
+  disc.writeCatalogue({{"Menu.mob", "Java\r\n"}});
+  disc.write("Data/Game/A.TXT", "a");
+  disc.write("Data/Game/B.TXT", "b");
+  disc.write("Data/Game/C.TXT", "c");
+  disc.write("Data/Game/Inner/D.TXT", "d");
+  const fs::path iso = scratch.root() / "game.iso";
+  testing_images::makeIso(disc.root(), iso, testing_images::kPlainLevel1);
+  return catalog::openDisc(testing_images::patched(iso, change));
+}
+
+// Fails to open the file named so; everything else as the disc it wraps.
+class FailingDisc : public catalog::Disc {
+ public:
+  FailingDisc(std::unique_ptr<catalog::Disc> inner, std::string failing) : inner_(std::move(inner)), failing_(std::move(failing)) {}
+  DiscPath resolve(std::string_view path) const override { return inner_->resolve(path); }
+  std::unique_ptr<catalog::DiscFile> open(const DiscPath& path) const override {
+    if (path.found.ends_with(failing_)) throw catalog::CatalogueError("I/O error 5");
+    return inner_->open(path);
+  }
+  std::vector<catalog::DiscEntry> list(const DiscPath& folder) const override { return inner_->list(folder); }
+  std::string identity() const override { return inner_->identity(); }
+  bool onHost() const override { return false; }
+
+ private:
+  std::unique_ptr<catalog::Disc> inner_;
+  std::string failing_;
+};
+
+std::vector<std::string> tree(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) out.push_back(fs::relative(e.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class HostileCopies : public testing::Test {
+ protected:
+  bool copy(const catalog::Disc& disc, const std::string& path, const fs::path& relative) {
+    catalog::CopyProgress progress;
+    return catalog::copyOut(disc, disc.resolve(path), cache, relative, progress, {}, &skipped);
+  }
+  testing_disc::TempDisc scratch;
+  fs::path cache = scratch.root() / "cache";
+  std::vector<std::string> skipped;
+};
+
+// Three records naming one extent the size of the image claim three times what it holds.
+TEST_F(HostileCopies, FilesClaimingMoreThanTheImageAreRefusedBeforeWriting) {
+  const auto image = gameImage(scratch, [](std::string& b) {
+    for (const char* name : {"A.TXT;1", "B.TXT;1", "C.TXT;1"}) {
+      const size_t record = testing_images::recordOf(b, name);
+      testing_images::put733(b, record + 2, 0);
+      testing_images::put733(b, record + 10, static_cast<uint32_t>(b.size() - 2048));
+    }
+  });
+  try {
+    copy(*image, ".\\Data\\Game", "id/Data/Game");
+    ADD_FAILURE() << "copied";
+  } catch (const catalog::CatalogueError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than the image holds"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(cache)) << testing::PrintToString(tree(cache));  // nothing written
+}
+
+// A: one read fails midway, the half copy goes; B: A.TXT;1 beside A.TXT;2, the second named and
+// the rest copied.
+TEST_F(HostileCopies, AFailureLeavesNothingAndAnOddEntryOnlyItself) {
+  const FailingDisc failing(gameImage(scratch, [](std::string&) {}), "C.TXT");
+  EXPECT_THROW(copy(failing, ".\\Data\\Game", "id/Game"), catalog::CatalogueError);
+  EXPECT_EQ(tree(cache), std::vector<std::string>{"id"});
+  EXPECT_FALSE(catalog::copyIsWhole(cache, "id/Game"));
+
+  const auto twice = gameImage(scratch, [](std::string& b) {
+    b.replace(testing_images::recordOf(b, "B.TXT;1") + 33, 7, "A.TXT;2");
+  });
+  EXPECT_TRUE(copy(*twice, ".\\Data\\Game", "id/Game"));
+  EXPECT_EQ(tree(cache / "id/Game"), (std::vector<std::string>{"A.TXT", "C.TXT", "INNER", "INNER/D.TXT"}));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped[0].find("a second entry of the same name"), std::string::npos) << skipped[0];
+}
+
+// A folder whose record leads back to the root is copied once, where it is first met.
+TEST_F(HostileCopies, AFolderLoopingToTheRootIsCopiedOnce) {
+  const auto image = gameImage(scratch, [](std::string& b) {
+    const uint32_t root = static_cast<uint8_t>(b[16 * 2048 + 156 + 2]) | static_cast<uint8_t>(b[16 * 2048 + 156 + 3]) << 8;
+    testing_images::put733(b, testing_images::recordOf(b, "INNER") + 2, root);
+  });
+  EXPECT_TRUE(copy(*image, ".\\", "id"));
+  EXPECT_TRUE(fs::exists(cache / "id/DATA/GAME/A.TXT"));
+  EXPECT_FALSE(fs::exists(cache / "id/DATA/GAME/INNER"));
+}
+
+// A copy inside a folder makes the folder, which is no copy until it is copied itself; then it
+// holds everything, the inner copy too.
+TEST_F(HostileCopies, AFolderHoldingAnEarlierCopyIsNotTakenForItsOwn) {
+  const auto image = gameImage(scratch, [](std::string&) {});
+  EXPECT_TRUE(copy(*image, ".\\Data\\Game\\Inner", "id/DATA/GAME/INNER"));
+  EXPECT_FALSE(catalog::copyIsWhole(cache, "id/DATA/GAME"));
+  EXPECT_TRUE(copy(*image, ".\\Data\\Game", "id/DATA/GAME"));
+  EXPECT_TRUE(catalog::copyIsWhole(cache, "id/DATA/GAME"));
+  EXPECT_TRUE(catalog::copyIsWhole(cache, "id/DATA/GAME/INNER"));
+  EXPECT_EQ(tree(cache / "id/DATA/GAME"), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "INNER", "INNER/D.TXT"}));
+}
+
+// A link planted in the cache is never followed; a half copy of a process that is gone is swept.
+TEST_F(HostileCopies, LinksInTheCacheAreNotFollowedAndDeadHalvesAreSwept) {
+  const auto image = gameImage(scratch, [](std::string&) {});
+  const fs::path elsewhere = scratch.root() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directories(cache / "id");
+  fs::create_directory_symlink(elsewhere, cache / "id/DATA");
+  EXPECT_THROW(copy(*image, ".\\Data\\Game", "id/DATA/GAME"), catalog::CatalogueError);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove(cache / "id/DATA");
+
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path half = cache / "id/DATA" / ("GAME.part-" + std::to_string(gone));
+  fs::create_directories(half / "inner");
+  EXPECT_TRUE(copy(*image, ".\\Data\\Game", "id/DATA/GAME"));
+  EXPECT_FALSE(fs::exists(half));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// An image is known by what it holds: the same bytes moved are the same disc; another image put
+// in its place with the same size and time is not.
+TEST_F(HostileCopies, AnImageIsKnownByItsContent) {
+  const std::string first = gameImage(scratch, [](std::string&) {})->identity();
+  const fs::path place = scratch.root() / "game.damaged.iso", moved = scratch.root() / "moved.iso";
+  const auto time = fs::last_write_time(place);
+  fs::rename(place, moved);
+  const std::string again = catalog::openDisc(moved)->identity();
+  EXPECT_EQ(again.substr(again.size() - 16), first.substr(first.size() - 16));  // after the file's name
+  std::ifstream in(moved, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  bytes[16 * 2048 + 40] = 'X';  // the volume's name
+  std::ofstream(place, std::ios::binary) << bytes;
+  fs::last_write_time(place, time);
+  EXPECT_NE(catalog::openDisc(place)->identity(), first);
 }
 
 }  // namespace
