@@ -40,6 +40,13 @@ struct DiscPath {
   uint32_t extent = 0;
   uint64_t size = 0;
 
+  // A path that names nothing, for the reason given.
+  static DiscPath none(State why) {
+    DiscPath path;
+    path.state = why;
+    return path;
+  }
+
   bool exists() const { return state == State::Exists; }
   // Exists and is a file (not a folder).
   bool isFile() const { return exists() && !folder; }

@@ -33,6 +33,7 @@ class Fd {
     return *this;
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -78,14 +79,18 @@ struct Item {
   fs::path to;  // below the half copy
 };
 
-struct Plan {
+}  // namespace
+
+struct CopyPlan {
   std::vector<Item> folders, files;
   std::set<uint32_t> seen;  // the folders' extents: a damaged image's folders can hold themselves
   uint64_t bytes = 0;
-  std::vector<std::string>* skipped;
+  std::vector<std::string>* skipped = nullptr;
 };
 
-void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int depth, Plan& plan) {
+namespace {
+
+void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int depth, CopyPlan& plan) {
   if (plan.folders.size() + plan.files.size() >= kMaxCopyEntries) {
     throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
                          " files and folders: the image is damaged, nothing was copied");
@@ -111,23 +116,40 @@ void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int dep
   }
 }
 
-void copyFile(const Disc& disc, int folder, const Item& item, CopyProgress& progress, std::stop_token stop) {
-  const std::unique_ptr<DiscFile> in = disc.open(item.from);
-  const Fd out(::openat(folder, item.to.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (out.get() < 0) fail(errno);
-  std::vector<char> buffer(1 << 20);
-  while (!stop.stop_requested()) {
-    const size_t n = in->read(buffer.data(), buffer.size());
-    if (n == 0) break;
-    for (size_t written = 0; written < n;) {
-      const ssize_t w = ::write(out.get(), buffer.data() + written, n - written);
+// Writes below a folder of the host, each level entered without following a link.
+class FolderSink : public CopySink {
+ public:
+  explicit FolderSink(Fd top) : top_(std::move(top)) {}
+  uint64_t room() const override {
+    struct statvfs space {};
+    return ::fstatvfs(top_.get(), &space) == 0 ? uint64_t{space.f_bavail} * space.f_frsize : UINT64_MAX;
+  }
+  void makeFolder(const fs::path& relative) override {
+    if (!relative.empty()) folderIn(folderOf(relative).get(), relative.filename().string(), true);
+  }
+  void startFile(const fs::path& relative) override {
+    file_ = Fd(::openat(folderOf(relative).get(), relative.filename().c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (file_.get() < 0) fail(errno);
+  }
+  void write(const char* bytes, size_t count) override {
+    for (size_t written = 0; written < count;) {
+      const ssize_t w = ::write(file_.get(), bytes + written, count - written);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) fail(errno);
       written += static_cast<size_t>(w);
     }
-    progress.bytesDone += n;
   }
-}
+  void endFile() override {
+    const int fd = std::exchange(file_, Fd()).release();
+    if (::close(fd) != 0) fail(errno);
+  }
+
+ private:
+  Fd folderOf(const fs::path& relative) const { return folderBelow(Fd(::dup(top_.get())), relative.parent_path(), false); }
+  Fd top_;
+  Fd file_;
+};
 
 // Half copies and replaced copies left by processes that are gone.
 void sweep(const fs::path& parent, const std::string& leaf) {
@@ -157,53 +179,68 @@ bool copyIsWhole(const fs::path& root, const fs::path& relative) {
   }
 }
 
-bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const fs::path& relative, CopyProgress& progress,
-             std::stop_token stop, std::vector<std::string>* skipped) {
-  if (!from.exists() || !from.folder || relative.empty()) fail(ENOENT);
-  const std::string leaf = relative.filename().string();
-  const std::string pid = std::to_string(::getpid());
-  const std::string partial = leaf + ".part-" + pid, replaced = leaf + ".old-" + pid;
-
-  Plan plan{.skipped = skipped};
-  collect(disc, from, fs::path(), 0, plan);
-  if (plan.bytes > disc.capacity()) {
-    throw CatalogueError("the folder's files claim " + std::to_string(plan.bytes) + " bytes, more than the image holds: " +
+std::shared_ptr<const CopyPlan> planCopy(const Disc& disc, const DiscPath& from, std::vector<std::string>* skipped) {
+  if (!from.exists() || !from.folder) fail(ENOENT);
+  auto plan = std::make_shared<CopyPlan>();
+  plan->skipped = skipped;
+  collect(disc, from, fs::path(), 0, *plan);
+  if (plan->bytes > disc.capacity()) {
+    throw CatalogueError("the folder's files claim " + std::to_string(plan->bytes) + " bytes, more than the image holds: " +
                          "the image is damaged, nothing was copied");
   }
-  const Fd parent = folderBelow(openRoot(root, true), relative.parent_path(), true);
-  struct statvfs space {};
-  if (::fstatvfs(parent.get(), &space) == 0 && plan.bytes > uint64_t{space.f_bavail} * space.f_frsize) {
+  return plan;
+}
+
+bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgress& progress, std::stop_token stop) {
+  if (plan.bytes > sink.room()) {
     throw CatalogueError("not enough free space for the copy: " + std::to_string(plan.bytes) + " bytes needed");
   }
   progress.bytesTotal = plan.bytes;
-  sweep(root / relative.parent_path(), leaf);
+  for (const Item& folder : plan.folders) sink.makeFolder(folder.to);
+  std::vector<char> buffer(1 << 20);
+  for (const Item& file : plan.files) {
+    if (stop.stop_requested()) return false;
+    const std::unique_ptr<DiscFile> in = disc.open(file.from);
+    sink.startFile(file.to);
+    while (!stop.stop_requested()) {
+      const size_t n = in->read(buffer.data(), buffer.size());
+      if (n == 0) break;
+      sink.write(buffer.data(), n);
+      progress.bytesDone += n;
+    }
+    sink.endFile();
+  }
+  return !stop.stop_requested();
+}
 
-  const fs::path partialPath = root / relative.parent_path() / partial;
+bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const fs::path& relative, CopyProgress& progress,
+             std::stop_token stop, std::vector<std::string>* skipped) {
+  if (relative.empty()) fail(ENOENT);
+  // Nothing is made before the folder's listing is known to fit the bounds.
+  const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
+  const std::string leaf = relative.filename().string();
+  const std::string pid = std::to_string(::getpid());
+  const std::string partial = leaf + ".part-" + pid, replaced = leaf + ".old-" + pid;
+  const fs::path parentPath = root / relative.parent_path();
+  const Fd parent = folderBelow(openRoot(root, true), relative.parent_path(), true);
+  sweep(parentPath, leaf);
   std::error_code ignored;
-  fs::remove_all(partialPath, ignored);
+  fs::remove_all(parentPath / partial, ignored);
   try {
-    const Fd top = folderIn(parent.get(), partial, true);
-    for (const Item& folder : plan.folders) {
-      if (!folder.to.empty()) folderBelow(folderBelow(Fd(::dup(top.get())), folder.to.parent_path(), false), folder.to.filename(), true);
-    }
-    for (const Item& file : plan.files) {
-      if (stop.stop_requested()) break;
-      const Fd folder = folderBelow(Fd(::dup(top.get())), file.to.parent_path(), false);
-      copyFile(disc, folder.get(), file, progress, stop);
-    }
-    if (stop.stop_requested()) {
-      fs::remove_all(partialPath, ignored);
+    FolderSink sink(folderIn(parent.get(), partial, true));
+    if (!writeCopy(disc, *plan, sink, progress, stop)) {
+      fs::remove_all(parentPath / partial, ignored);
       return false;
     }
     // A folder already in the place holds earlier copies of folders inside this one: set aside.
     if (::renameat(parent.get(), leaf.c_str(), parent.get(), replaced.c_str()) != 0 && errno != ENOENT) fail(errno);
     if (::renameat(parent.get(), partial.c_str(), parent.get(), leaf.c_str()) != 0) fail(errno);
-    fs::remove_all(root / relative.parent_path() / replaced, ignored);
+    fs::remove_all(parentPath / replaced, ignored);
     const Fd marks = folderBelow(openRoot(root, false), kMarks, true);
     const Fd mark(::openat(marks.get(), markOf(relative).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (mark.get() < 0) fail(errno);
   } catch (...) {
-    fs::remove_all(partialPath, ignored);
+    fs::remove_all(parentPath / partial, ignored);
     throw;
   }
   return true;

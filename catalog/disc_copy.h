@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -24,6 +25,28 @@ struct CopyProgress {
 // What no folder of a CD comes near: a copy past these is damage, refused before anything is written.
 inline constexpr size_t kMaxCopyEntries = 100000;
 inline constexpr int kMaxCopyDepth = 32;
+
+// Where a copy's folders and files go, by their paths below its top.
+class CopySink {
+ public:
+  virtual ~CopySink() = default;
+  // Free bytes where the copy goes.
+  virtual uint64_t room() const = 0;
+  // Made in order, parents first; "" is the top itself.
+  virtual void makeFolder(const std::filesystem::path& relative) = 0;
+  // A new file; its bytes come by write until endFile.
+  virtual void startFile(const std::filesystem::path& relative) = 0;
+  virtual void write(const char* bytes, size_t count) = 0;
+  virtual void endFile() = 0;
+};
+
+// What a copy of the folder `from` holds, listed and checked against the bounds of copyOut (an
+// entry it leaves out is a line of `skipped`); throws CatalogueError as copyOut does.
+struct CopyPlan;
+std::shared_ptr<const CopyPlan> planCopy(const Disc& disc, const DiscPath& from, std::vector<std::string>* skipped = nullptr);
+// Writes the plan into `sink`, refused before the first byte when the sink has no room for it;
+// false when stopped.
+bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgress& progress, std::stop_token stop);
 
 // True when the copy at `root`/`relative` is whole: its mark is there and it is a folder reached
 // without a link.

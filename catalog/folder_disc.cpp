@@ -116,7 +116,7 @@ bool FolderDisc::leadsInside(const fs::path& link) const {
 DiscPath FolderDisc::resolve(std::string_view windowsPath) const {
   const auto parts = confinedComponents(windowsPath);
   if (!parts) return {};
-  if (beyondAnyDisc(*parts)) return DiscPath{.state = DiscPath::State::FolderMissing};
+  if (beyondAnyDisc(*parts)) return DiscPath::none(DiscPath::State::FolderMissing);
 
   DiscPath out;
   fs::path host = root_;

@@ -25,7 +25,8 @@ constexpr int kMaxLinks = 8;
 // holds (its volume descriptors, its root folder's first sector, its size in sectors) and of the
 // file's size and time. Another image put in its place with the same size and time is another
 // disc; a moved one is the same.
-std::string identityOf(const fs::path& file, ImageSource& source, const IsoVolume& volume) {
+// `file` holds the file's size and time; empty for an image in memory.
+std::string identityOf(const std::string& fileName, const std::string& file, ImageSource& source, const IsoVolume& volume) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
   auto add = [&](const char* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
@@ -36,12 +37,9 @@ std::string identityOf(const fs::path& file, ImageSource& source, const IsoVolum
     if (static_cast<unsigned char>(sector[0]) == 255) break;
   }
   if (source.readSectors(volume.rootExtent, 1, sector)) add(sector, sizeof sector);
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  const std::string sizes = std::to_string(source.sectorLimit()) + '\n' + std::to_string(info.st_size) + '\n' +
-                            std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
+  const std::string sizes = std::to_string(source.sectorLimit()) + '\n' + file;
   add(sizes.data(), sizes.size());
-  std::string name = file.filename().string().substr(0, 100);
+  std::string name = fileName.substr(0, 100);
   for (char& c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
@@ -88,14 +86,26 @@ class ImageFile : public DiscFile {
 }  // namespace
 
 ImageDisc::ImageDisc(const fs::path& file) {
-  if (std::optional<OpenedImage> opened = openImageSource(file)) {
+  take(openImageSource(file), file.string());
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  identity_ = identityOf(file.filename().string(),
+                         std::to_string(info.st_size) + '\n' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                             std::to_string(info.st_mtim.tv_nsec),
+                         *source_, volume_);
+}
+
+ImageDisc::ImageDisc(std::shared_ptr<const ImageBytes> bytes, const std::string& name) {
+  take(openImageSource(std::move(bytes)), name);
+  identity_ = identityOf(name, {}, *source_, volume_);
+}
+
+void ImageDisc::take(std::optional<OpenedImage> opened, const std::string& name) {
+  if (opened) {
     source_ = std::move(opened->source);
     volume_ = opened->volume;
   }
-  if (!source_ || !root()) {
-    throw CatalogueError(file.string() + ": not a disc image (no ISO 9660 file system found)");
-  }
-  identity_ = identityOf(file, *source_, volume_);
+  if (!source_ || !root()) throw CatalogueError(name + ": not a disc image (no ISO 9660 file system found)");
 }
 
 ImageDisc::Listing ImageDisc::folderAt(uint32_t extent, uint64_t size) const {
@@ -128,7 +138,7 @@ DiscPath ImageDisc::resolve(std::string_view windowsPath) const {
 // Follows `parts` from the root. Each name is looked up in its folder by the shared rules; a link
 // on the way is replaced by its target, as long as that stays on the image.
 DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
-  if (beyondAnyDisc(parts)) return DiscPath{.state = DiscPath::State::FolderMissing};
+  if (beyondAnyDisc(parts)) return DiscPath::none(DiscPath::State::FolderMissing);
   DiscPath out;
   out.folder = true;
   out.extent = volume_.rootExtent;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalog/disc.h"
+#include "catalog/image_bytes.h"
 #include "catalog/image_source.h"
 
 namespace catalog {
@@ -18,6 +19,8 @@ class ImageDisc : public Disc {
  public:
   // Throws CatalogueError with a sentence for the person when the file is no disc image.
   explicit ImageDisc(const std::filesystem::path& file);
+  // An image held in memory, known by `name`.
+  ImageDisc(std::shared_ptr<const ImageBytes> bytes, const std::string& name);
 
   DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
@@ -36,6 +39,7 @@ class ImageDisc : public Disc {
   Listing folderAt(uint32_t extent, uint64_t size) const;
   Listing root() const { return folderAt(volume_.rootExtent, volume_.rootSize); }
   DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
+  void take(std::optional<OpenedImage> opened, const std::string& name);
 
   std::unique_ptr<ImageSource> source_;
   IsoVolume volume_;

@@ -1,10 +1,9 @@
 #include "catalog/image_source.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "catalog/cue_sheet.h"
+#include "catalog/image_bytes.h"
 #include "catalog/iso_folders.h"
 #include "catalog/raw_frames.h"
 
@@ -29,11 +28,6 @@ bool usableName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
-uint64_t fileSize(const fs::path& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
-}
-
 }  // namespace
 
 std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t sectorLimit) {
@@ -56,14 +50,18 @@ std::optional<OpenedImage> openImageSource(const fs::path& file) {
     const std::optional<CueTrack> track = cueSheetDataTrack(file);
     return track ? openCueTrack(file, *track) : std::nullopt;
   }
-  if (fileSize(file) < 17 * kSectorBytes) return std::nullopt;  // not even the volume descriptor
+  return openImageSource(openImageFile(file));
+}
+
+std::optional<OpenedImage> openImageSource(std::shared_ptr<const ImageBytes> bytes) {
+  if (!bytes || bytes->size() < 17 * kSectorBytes) return std::nullopt;  // not even the volume descriptor
   // An ISO file; also a Nero image whose data track starts the file, its tables at the end.
-  if (auto iso = openIsoFile(file)) return iso;
+  if (auto iso = openIsoFile(bytes)) return iso;
   // A Nero image whose data track is elsewhere, found from the image's own tables. libcdio's Nero
   // driver is not used: it trusts the tables' sizes and offsets.
-  if (auto nero = openNeroImage(file)) return nero;
+  if (auto nero = openNeroImage(bytes)) return nero;
   // Raw frames without their cue sheet.
-  return openRawFrames(file);
+  return openRawFrames(std::move(bytes));
 }
 
 }  // namespace catalog

@@ -54,9 +54,13 @@ struct OpenedImage {
 // extents that run past the image (damage) are left out.
 std::vector<ImageEntry> finishEntries(std::vector<ImageEntry> entries, uint64_t sectorLimit);
 
+class ImageBytes;
+
 // The kind is found from the content: a cue sheet, an ISO 9660 file system at sector 16 of
 // 2,048-byte sectors, a Nero image (its footer), else one of raw frames. nullopt when it is none,
 // or when its sectors hold no ISO 9660 file system.
 std::optional<OpenedImage> openImageSource(const std::filesystem::path& file);
+// The same for an image's bytes (no cue sheet: it names other files).
+std::optional<OpenedImage> openImageSource(std::shared_ptr<const ImageBytes> bytes);
 
 }  // namespace catalog

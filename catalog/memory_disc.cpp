@@ -49,7 +49,7 @@ MemoryDisc::MemoryDisc(std::map<std::string, std::string> files) : files_(std::m
 DiscPath MemoryDisc::resolve(std::string_view windowsPath) const {
   const auto parts = confinedComponents(windowsPath);
   if (!parts) return {};
-  if (beyondAnyDisc(*parts)) return DiscPath{.state = DiscPath::State::FolderMissing};
+  if (beyondAnyDisc(*parts)) return DiscPath::none(DiscPath::State::FolderMissing);
   DiscPath out;
   out.folder = true;
   for (size_t i = 0; i < parts->size(); ++i) {

@@ -111,18 +111,14 @@ std::optional<std::vector<NeroTrack>> parseNeroChunks(const std::vector<unsigned
   return std::nullopt;  // the chain must end with "END!"
 }
 
-std::optional<std::vector<NeroTrack>> readNeroTables(int fd, uint64_t fileBytes) {
+std::optional<std::vector<NeroTrack>> readNeroTables(const ImageBytes& image) {
+  const uint64_t fileBytes = image.size();
   unsigned char tail[12];
-  if (fileBytes < sizeof tail ||
-      ::pread(fd, tail, sizeof tail, static_cast<off_t>(fileBytes - sizeof tail)) != static_cast<ssize_t>(sizeof tail)) {
-    return std::nullopt;
-  }
+  if (fileBytes < sizeof tail || !image.readAt(tail, sizeof tail, fileBytes - sizeof tail)) return std::nullopt;
   const std::optional<NeroFooter> footer = neroFooter(tail, fileBytes);
   if (!footer) return std::nullopt;
   std::vector<unsigned char> chunks(fileBytes - footer->footerBytes - footer->chunksAt);
-  if (::pread(fd, chunks.data(), chunks.size(), static_cast<off_t>(footer->chunksAt)) != static_cast<ssize_t>(chunks.size())) {
-    return std::nullopt;
-  }
+  if (!image.readAt(chunks.data(), chunks.size(), footer->chunksAt)) return std::nullopt;
   return parseNeroChunks(chunks, fileBytes);
 }
 

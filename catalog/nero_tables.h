@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "catalog/image_bytes.h"
+
 namespace catalog {
 
 struct NeroTrack {
@@ -15,9 +17,9 @@ struct NeroTrack {
   uint64_t sectors = 0;
 };
 
-// The data tracks of the image open as `fd`, in the order its tables give them; nullopt when the
-// file has no Nero footer or its tables are damaged.
-std::optional<std::vector<NeroTrack>> readNeroTables(int fd, uint64_t fileBytes);
+// The data tracks of the image, in the order its tables give them; nullopt when it has no Nero
+// footer or its tables are damaged.
+std::optional<std::vector<NeroTrack>> readNeroTables(const ImageBytes& image);
 
 // The tables alone, given the chunk chain's bytes (from the footer's offset to the footer).
 std::optional<std::vector<NeroTrack>> parseNeroChunks(const std::vector<unsigned char>& chunks, uint64_t fileBytes);

@@ -1,12 +1,10 @@
 // Fuzzes the image reader: the input is an image file (seeded with small ISO, raw and Nero
-// images), opened, its catalogue loaded, its folders listed and its pictures read, as the window
-// and the copy to the cache would.
-#include <unistd.h>
-
+// images), held in memory, opened, its catalogue loaded, its folders listed and its pictures
+// read, and its Data folder copied out as the copy to the cache would, into memory.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <new>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_error.h"
@@ -14,27 +12,40 @@
 #include "catalog/file_bytes.h"
 #include "catalog/image_disc.h"
 
-namespace fs = std::filesystem;
+namespace {
+
+// Takes a copy's bytes and forgets them, as the folders of the host would keep them.
+class MemorySink : public catalog::CopySink {
+ public:
+  uint64_t room() const override { return uint64_t{1} << 30; }
+  void makeFolder(const std::filesystem::path&) override {}
+  void startFile(const std::filesystem::path&) override {}
+  void write(const char*, size_t count) override { written_ += count; }
+  void endFile() override {}
+
+ private:
+  uint64_t written_ = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Images are opened by their path: the input goes to a file of our own.
-  static const fs::path image = fs::temp_directory_path() / ("image-fuzz-" + std::to_string(::getpid()) + ".img");
-  static const fs::path copies = fs::temp_directory_path() / ("image-fuzz-copy-" + std::to_string(::getpid()));
-  std::ofstream(image, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
-    const catalog::ImageDisc disc(image);
+    const catalog::ImageDisc disc(catalog::imageInMemory(std::vector<unsigned char>(data, data + size)), "fuzz.img");
     catalog::Catalogue catalogue;
     catalogue.LoadCatalogue(disc, "root");
     for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Linked\\foto.jpg",
                              ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
       if (disc.fileExists(path)) catalog::readDiscFile(disc, path);
     }
-    std::error_code ignored;
-    fs::remove_all(copies, ignored);
-    catalog::CopyProgress progress;
-    catalog::copyOut(disc, disc.resolve(".\\Data"), copies.parent_path(), copies.filename(), progress, {});
+    const catalog::DiscPath data = disc.resolve(".\\Data");
+    if (data.exists() && data.folder) {
+      std::vector<std::string> skipped;
+      MemorySink sink;
+      catalog::CopyProgress progress;
+      catalog::writeCopy(disc, *catalog::planCopy(disc, data, &skipped), sink, progress, {});
+    }
   } catch (const catalog::CatalogueError&) {
-  } catch (const fs::filesystem_error&) {
   }
   return 0;
 }

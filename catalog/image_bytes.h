@@ -1,0 +1,26 @@
+#pragma once
+// The bytes of an image file, read at any offset: a regular file of the host, or bytes held in
+// memory (for the fuzzer, and for tests that forge images). The frame readers and the Nero
+// tables read through this alone.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace catalog {
+
+class ImageBytes {
+ public:
+  virtual ~ImageBytes() = default;
+  virtual uint64_t size() const = 0;
+  // `count` bytes at `offset` into `into`; false unless all of them were read. Any thread.
+  virtual bool readAt(void* into, size_t count, uint64_t offset) const = 0;
+};
+
+// A regular file, opened once (with `extraFlags` added, O_NOFOLLOW say) and checked by fstat;
+// null when it cannot be opened or is no regular file (a FIFO is never waited on).
+std::shared_ptr<const ImageBytes> openImageFile(const std::filesystem::path& file, int extraFlags = 0);
+
+std::shared_ptr<const ImageBytes> imageInMemory(std::vector<unsigned char> bytes);
+
+}  // namespace catalog
