@@ -79,6 +79,17 @@ TEST(DiscCheck, ACleanDiscIsClean) {
   EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
+// Notes are what the window shows by design: a disc with notes only is clean.
+TEST(DiscCheck, ADiscWithOnlyNotesIsClean) {
+  TempDisc disc;
+  writeCleanDisc(disc);
+  fs::remove(disc.root() / "Data/Java/Data/F2/foto.jpg");
+  const auto lines = reportLines(disc);
+  EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 1 notes; the disc is clean")
+      << joined(lines);
+  EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
+}
+
 struct FaultCase {
   const char* name;
   std::function<void(const TempDisc&)> spoil;
@@ -134,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"folder_missing", [](const TempDisc& d) { fs::remove_all(d.root() / "Data/Java/Data/F1"); },
                   "  item 1 \"Item 1\", .\\Data\\Java\\Data\\F1: the item's folder is missing: Enter opens nothing",
                   "folder-missing"},
+        // The folder is on the disc; its thumbnail is a link off it: not a missing thumbnail's note.
+        FaultCase{"thumbnail_off_the_disc",
+                  [](const TempDisc& d) {
+                    fs::remove(d.root() / "Data/Java/Data/F2/pic1.jpg");
+                    fs::create_symlink("/etc/hostname", d.root() / "Data/Java/Data/F2/pic1.jpg");
+                  },
+                  "  item 1 \"Item 2\", .\\Data\\Java\\Data\\F2\\pic1.jpg: the thumbnail's path leaves the disc", "path-outside"},
         FaultCase{"broken_thumbnail", [](const TempDisc& d) { d.write("Data/Java/Data/F2/pic1.jpg", "not a picture"); },
                   "  item 1 \"Item 2\", .\\Data\\Java\\Data\\F2\\pic1.jpg: the thumbnail cannot be shown: Not a JPEG "
                   "file: starts with 0x6e 0x6f: Data/Java/Data/F2/pic1.jpg",

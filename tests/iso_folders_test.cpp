@@ -156,6 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
                    record("LOST;1", kFile, 0, 0, entry("CL", "\xFF\0\0\0\0\0\0\xFF"s)),
                "",
                {"moved/"}},
+        // 46 records of 40 bytes after PLAIN.TXT leave 89 bytes of the sector; one claiming 200 ends it.
+        Folder{"record_running_past_its_sector",
+               [] {
+                 std::string records = kPlain;
+                 for (int i = 0; i < 46; ++i) records += record("F.TXT;1", kFile, 10);
+                 std::string past = record("PAST.TXT;1", kFile, 10);
+                 past[0] = static_cast<char>(200);
+                 return records + past;
+               }(),
+               "",
+               [] {
+                 std::vector<std::string> listing(46, "F.TXT");
+                 listing.push_back("PLAIN.TXT");
+                 return listing;
+               }()},
         Folder{"name_continued_at_an_offset_in_its_sector",
                record("FOTO.JPG;1", kFile, 10, 0, continuation(kSpare, 100, 12)),
                entry("NM", "\0wrong"s) + std::string(90, '\0') + entry("NM", "\0right"s),

@@ -156,6 +156,12 @@ TEST_F(ThumbnailLoading, TheLinesAroundARestingChoiceAreReadAhead) {
   EXPECT_FALSE(form().thumbnailAwaited());
 }
 
+TEST_F(ThumbnailLoading, RestingOnTheLineBeforeTheLastReadsTheLastAhead) {
+  openWithThumbnails(5);
+  click(4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return latch->opens(folderOf(5)) == 1 && latch->opens(folderOf(3)) == 1; }));
+}
+
 // The viewer's picture is read off the window thread: the busy cursor meanwhile, one viewer for
 // however many clicks, opened at the picture's size once it is ready.
 TEST_F(ThumbnailLoading, TheViewerOpensOnceItsPictureIsReady) {
