@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 
 #include "catalog/record.h"
@@ -50,6 +51,13 @@ void LivingWindow::open(const std::map<std::string, std::string>& files) {
   form_->setQuickDiscWait(quickDiscWait());
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  // The pointer as a new session finds it, whatever the tests before did: no button held (a
+  // press would be taken for a move), and off the window (a move to where it stood is dropped).
+  const QPoint away(-10, -10);
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (QGuiApplication::mouseButtons() & button) QTest::mouseRelease(form_.get(), button, {}, away);
+  }
+  QTest::mouseMove(form_.get(), away);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->thumbnailAwaited(); }));
 }
 
