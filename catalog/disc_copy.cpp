@@ -151,15 +151,16 @@ class FolderSink : public CopySink {
   Fd file_;
 };
 
-// Half copies and replaced copies left by processes that are gone.
-void sweep(const fs::path& parent, const std::string& leaf) {
+// Half copies and replaced copies left by processes that are gone, in `folder`.
+void sweep(const fs::path& folder) {
   std::error_code error;
-  for (const fs::directory_entry& e : fs::directory_iterator(parent, error)) {
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
     const std::string name = e.path().filename().string();
     for (const std::string suffix : {".part-", ".old-"}) {
-      if (!name.starts_with(leaf + suffix)) continue;
-      const std::string pid = name.substr(leaf.size() + suffix.size());
-      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      const size_t at = name.rfind(suffix);
+      if (at == std::string::npos || at == 0) continue;
+      const std::string pid = name.substr(at + suffix.size());
+      if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
       if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), error);
     }
   }
@@ -223,7 +224,10 @@ bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const
   const std::string partial = leaf + ".part-" + pid, replaced = leaf + ".old-" + pid;
   const fs::path parentPath = root / relative.parent_path();
   const Fd parent = folderBelow(openRoot(root, true), relative.parent_path(), true);
-  sweep(parentPath, leaf);
+  // Each folder on the way may hold the halves of copies a process that is gone left.
+  fs::path level = root;
+  sweep(level);
+  for (const fs::path& name : relative.parent_path()) sweep(level /= name);
   std::error_code ignored;
   fs::remove_all(parentPath / partial, ignored);
   try {

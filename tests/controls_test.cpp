@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,9 @@ class UrlCatcher : public QObject {
 TEST(DesktopShell, OpensMappedPathsAndWebAddressesOnly) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath("Data/Soft/Prog");
+  QFile run(dir.path() + "/Data/Soft/run.desktop");  // an item's "folder" that is a file
+  ASSERT_TRUE(run.open(QIODevice::WriteOnly));
+  run.close();
   UrlCatcher catcher;
   for (const char* scheme : {"file", "http", "https", "ftp", "javascript"}) {
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
@@ -212,6 +216,7 @@ TEST(DesktopShell, OpensMappedPathsAndWebAddressesOnly) {
   shell.openDiscPath(".\\data\\SOFT\\prog");
   shell.openDiscPath(".\\Data\\Soft\\Missing");
   shell.openDiscPath("..\\..\\etc");
+  shell.openDiscPath(".\\Data\\Soft\\run.desktop");  // never handed to the desktop
   shell.openAddress("https://example.org/a");
   shell.openAddress("ftp://example.org/");
   shell.openAddress("javascript:alert(1)");

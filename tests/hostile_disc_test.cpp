@@ -197,10 +197,33 @@ TEST_F(HostileCopies, LinksInTheCacheAreNotFollowedAndDeadHalvesAreSwept) {
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
   const fs::path half = cache / "id/DATA" / ("GAME.part-" + std::to_string(gone));
-  fs::create_directories(half / "inner");
+  const fs::path other = cache / "id" / ("OTHER.old-" + std::to_string(gone));
+  const fs::path living = cache / "id" / ("OTHER.part-" + std::to_string(::getpid()));
+  for (const fs::path& folder : {half / "inner", other, living}) fs::create_directories(folder);
   EXPECT_TRUE(copy(*image, ".\\Data\\Game", "id/DATA/GAME"));
   EXPECT_FALSE(fs::exists(half));
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(living));  // a copy under way is left alone
   EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// Folders deeper than any disc's are named, not dropped unsaid; an image's long name still
+// leaves room for the names of its copies.
+TEST_F(HostileCopies, DeepFoldersAreNamedAndLongImageNamesFit) {
+  testing_disc::TempDisc disc;
+  disc.writeCatalogue({{"Menu.mob", "Java\r\n"}});
+  std::string deep = "Data";
+  for (int i = 0; i <= catalog::kMaxCopyDepth; ++i) deep += "/d";
+  disc.write(deep + "/x.txt", "x");
+  disc.write("Data/top.txt", "t");
+  const fs::path iso = scratch.root() / (std::string(240, 'i') + ".iso");
+  testing_images::makeIso(disc.root(), iso, testing_images::kJolietAndRockRidge);
+  const auto image = catalog::openDisc(iso);
+  EXPECT_LE(image->identity().size(), 120u);
+  EXPECT_TRUE(copy(*image, ".\\Data", fs::path(image->identity()) / "Data"));
+  EXPECT_TRUE(fs::exists(cache / image->identity() / "Data/top.txt"));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped[0].find("deeper than 32 folders"), std::string::npos) << skipped[0];
 }
 
 // An image is known by what it holds: the same bytes moved are the same disc; another image put
