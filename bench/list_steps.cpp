@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/error_box.h"
 #include "main_window/main_window.h"
 

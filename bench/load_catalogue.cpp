@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "catalog/catalogue.h"
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "catalog/collation.h"
 
 int main(int argc, char* argv[]) {

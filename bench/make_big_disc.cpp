@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 #include "catalog/record.h"
 
 namespace fs = std::filesystem;

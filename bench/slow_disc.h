@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 class SlowDisc : public catalog::Disc {
  public:

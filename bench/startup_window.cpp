@@ -1,6 +1,6 @@
 // The program's own start-up, as main.cpp makes it, ended after the window's first frame.
 //   startup_window [DISC]   the disc in the current directory, or DISC: a folder or an image file
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/error_box.h"
 #include "controls/tool_tip_time.h"
 #include "first_frame.h"

@@ -1,8 +1,8 @@
 #include "catalog/catalogue.h"
 
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
-#include "catalog/file_bytes.h"
+#include "disc/file_bytes.h"
 #include "catalog/line_reader.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/disc.h"
-#include "catalog/file_bytes.h"
+#include "disc/disc.h"
+#include "disc/file_bytes.h"
 #include "catalog/line_reader.h"
 #include "catalog/record.h"
 

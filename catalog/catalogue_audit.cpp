@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
-#include "catalog/cp1251.h"
-#include "catalog/file_bytes.h"
+#include "disc/cp1251.h"
+#include "disc/file_bytes.h"
 #include "catalog/line_reader.h"
 #include "catalog/record.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "catalog/disc_fault.h"
 
 namespace catalog {

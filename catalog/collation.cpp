@@ -1,9 +1,9 @@
 #include "catalog/collation.h"
 
-#include "catalog/case_fold.h"
-#include "catalog/cp1251.h"
+#include "disc/case_fold.h"
+#include "disc/cp1251.h"
 #include "catalog/cp1251_iterator.h"
-#include "catalog/large_pages.h"
+#include "disc/large_pages.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>

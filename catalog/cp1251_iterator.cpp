@@ -1,6 +1,6 @@
 #include "catalog/cp1251_iterator.h"
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 
 namespace catalog {
 namespace {

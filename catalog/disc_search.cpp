@@ -1,7 +1,7 @@
 #include "catalog/disc_search.h"
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc.h"
 
 namespace catalog {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/large_pages.h"
+#include "disc/large_pages.h"
 
 namespace catalog {
 

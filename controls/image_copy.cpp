@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "catalog/disc_copy.h"
+#include "disc/disc_copy.h"
 #include "controls/error_box.h"
 
 namespace controls {

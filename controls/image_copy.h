@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace controls {
 

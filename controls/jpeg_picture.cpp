@@ -2,7 +2,7 @@
 
 #include <turbojpeg.h>
 
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 
 #include <QFile>
 

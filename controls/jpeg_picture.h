@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/disc.h"
-#include "catalog/large_pages.h"
+#include "disc/disc.h"
+#include "disc/large_pages.h"
 
 namespace controls {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/accessible_control.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_fit.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/picture_box.h"
 #include "controls/picture_fit.h"
 

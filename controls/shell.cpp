@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/image_copy.h"
 
 namespace controls {

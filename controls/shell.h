@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace controls {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_error.h"
-#include "catalog/memory_disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/memory_disc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* names[] = {"dbsoft.mob", "dbjava.mob", "dbinstruktion.mob", "dbMIDI.mob", "dbArticles.mob",

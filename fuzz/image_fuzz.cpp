@@ -1,16 +1,17 @@
 // Fuzzes the image reader: the input is an image file (seeded with small ISO, raw and Nero
-// images), held in memory, opened, its catalogue loaded, its folders listed and its pictures
-// read, and its Data folder copied out as the copy to the cache would, into memory.
+// images), held in memory, opened, its catalogue files and pictures read, and its Data folder
+// copied out as the copy to the cache would, into memory. What the catalogue files say is the
+// catalogue target's: sorting the sample's lines would take most of each run here.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <new>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_error.h"
-#include "catalog/disc_copy.h"
-#include "catalog/file_bytes.h"
-#include "catalog/image_disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc_copy.h"
+#include "disc/file_bytes.h"
+#include "disc/image_disc.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ class MemorySink : public catalog::CopySink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const catalog::ImageDisc disc(catalog::imageInMemory(std::vector<unsigned char>(data, data + size)), "fuzz.img");
-    catalog::Catalogue catalogue;
-    catalogue.LoadCatalogue(disc, "root");
+    for (const std::string_view file : catalog::kCatalogueFiles) {
+      try {
+        catalog::readCatalogueFile(disc, file);
+      } catch (const catalog::CatalogueError&) {
+      }
+    }
     for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Linked\\foto.jpg",
                              ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
       if (disc.fileExists(path)) catalog::readDiscFile(disc, path);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalog/case_fold.h"
+#include "disc/case_fold.h"
 
 namespace item_list {
 

@@ -12,10 +12,10 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_audit.h"
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 #include "controls/jpeg_picture.h"
 #include "main_window/report_text.h"
 #include "main_window/section_table.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalog/catalogue.h"
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "catalog/disc_fault.h"
 
 namespace main_window {

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 #include "main_window/disc_check.h"
 #include "main_window/report_text.h"
 #include "main_window/section_table.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 
 namespace main_window {
 

@@ -3,7 +3,7 @@
 // a catalogue file that cannot be read is reported and taken as empty.
 #include <new>
 
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "controls/error_box.h"
 #include "controls/text_label.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc.h"
 #include "controls/error_box.h"
 #include "controls/shell.h"
 #include "controls/tool_tip_time.h"

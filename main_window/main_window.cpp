@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/panel.h"
 #include "controls/picture_box.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "catalog/catalogue.h"
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/picture_loader.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"

@@ -1,11 +1,11 @@
 #include "catalog/catalogue.h"
-#include "catalog/folder_disc.h"
-#include "catalog/memory_disc.h"
+#include "disc/folder_disc.h"
+#include "disc/memory_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "disc_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "catalog/collation.h"
 
-#include "catalog/case_fold.h"
+#include "disc/case_fold.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/jpeg_picture.h"
 #include "controls/picture_box.h"

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc.h"
 #include "disc_fixture.h"
 #include "image_fixture.h"
 

@@ -16,8 +16,8 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/content_paths.h"
-#include "catalog/cp1251.h"
-#include "catalog/folder_disc.h"
+#include "disc/cp1251.h"
+#include "disc/folder_disc.h"
 #include "catalog/record.h"
 #include "disc_fixture.h"
 #include "main_window/disc_check.h"

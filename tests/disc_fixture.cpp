@@ -1,6 +1,6 @@
 #include "disc_fixture.h"
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 
 #include <grp.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

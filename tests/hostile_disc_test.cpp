@@ -12,11 +12,11 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_audit.h"
-#include "catalog/catalogue_error.h"
-#include "catalog/disc_copy.h"
-#include "catalog/disc.h"
-#include "catalog/disc_names.h"
-#include "catalog/folder_disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc_copy.h"
+#include "disc/disc.h"
+#include "disc/disc_names.h"
+#include "disc/folder_disc.h"
 #include "disc_fixture.h"
 #include "image_fixture.h"
 

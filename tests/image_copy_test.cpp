@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 #include "controls/image_copy.h"
 #include "disc_fixture.h"
 #include "image_fixture.h"

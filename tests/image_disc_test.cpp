@@ -1,7 +1,7 @@
 // A disc read from an image file is the same disc as the folder it was made from: catalogue,
 // thumbnails, screenshots and the files of each folder, for every kind of image; the name rules
 // and the confinement to the disc hold there too; damaged images are refused quickly.
-#include "catalog/image_disc.h"
+#include "disc/image_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,11 +12,11 @@
 #include <map>
 
 #include "catalog/catalogue.h"
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 #include "catalog/content_paths.h"
-#include "catalog/disc_copy.h"
-#include "catalog/file_bytes.h"
-#include "catalog/folder_disc.h"
+#include "disc/disc_copy.h"
+#include "disc/file_bytes.h"
+#include "disc/folder_disc.h"
 #include "disc_fixture.h"
 #include "image_fixture.h"
 

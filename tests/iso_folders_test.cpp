@@ -1,7 +1,7 @@
 // The folder records of an ISO 9660 image, well formed and damaged: the names and links a
 // folder gives, and no read outside a record, its system use area or the image, whatever the
 // lengths in them claim.
-#include "catalog/iso_folders.h"
+#include "disc/iso_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace testing_disc {
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
 #include "controls/tcolor.h"

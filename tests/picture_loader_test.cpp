@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/picture_loader.h"
 #include "disc_fixture.h"
 #include "latch_disc.h"

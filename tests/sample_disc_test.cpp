@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "catalog/catalogue.h"
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "catalog/record.h"
 #include "disc_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "disc_fixture.h"

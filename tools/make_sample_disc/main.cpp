@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 #include "content.h"
 #include "midi.h"
 #include "pictures.h"

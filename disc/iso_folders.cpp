@@ -1,4 +1,4 @@
-#include "catalog/iso_folders.h"
+#include "disc/iso_folders.h"
 
 #include <unicode/ustring.h>
 

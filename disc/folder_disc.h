@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace catalog {
 

@@ -1,11 +1,11 @@
-#include "catalog/image_source.h"
+#include "disc/image_source.h"
 
 #include <algorithm>
 
-#include "catalog/cue_sheet.h"
-#include "catalog/image_bytes.h"
-#include "catalog/iso_folders.h"
-#include "catalog/raw_frames.h"
+#include "disc/cue_sheet.h"
+#include "disc/image_bytes.h"
+#include "disc/iso_folders.h"
+#include "disc/raw_frames.h"
 
 namespace catalog {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "catalog/image_bytes.h"
+#include "disc/image_bytes.h"
 
 namespace catalog {
 

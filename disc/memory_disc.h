@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace catalog {
 

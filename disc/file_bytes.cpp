@@ -1,7 +1,7 @@
-#include "catalog/file_bytes.h"
+#include "disc/file_bytes.h"
 
-#include "catalog/catalogue_error.h"
-#include "catalog/large_pages.h"
+#include "disc/catalogue_error.h"
+#include "disc/large_pages.h"
 
 #include <cerrno>
 #include <cstring>

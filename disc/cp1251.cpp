@@ -1,4 +1,4 @@
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "catalog/cue_sheet.h"
-#include "catalog/image_bytes.h"
-#include "catalog/image_source.h"
+#include "disc/cue_sheet.h"
+#include "disc/image_bytes.h"
+#include "disc/image_source.h"
 
 namespace catalog {
 

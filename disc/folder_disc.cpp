@@ -1,7 +1,7 @@
-#include "catalog/folder_disc.h"
+#include "disc/folder_disc.h"
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc_names.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
-#include "catalog/raw_frames.h"
+#include "disc/raw_frames.h"
 
 #include <fcntl.h>
 
 #include <cstring>
 
-#include "catalog/iso_folders.h"
-#include "catalog/nero_tables.h"
+#include "disc/iso_folders.h"
+#include "disc/nero_tables.h"
 
 namespace catalog {
 namespace {

@@ -1,7 +1,7 @@
-#include "catalog/disc_names.h"
+#include "disc/disc_names.h"
 
-#include "catalog/case_fold.h"
-#include "catalog/cp1251.h"
+#include "disc/case_fold.h"
+#include "disc/cp1251.h"
 
 #include <unicode/ustring.h>
 

@@ -1,4 +1,4 @@
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "catalog/image_disc.h"
+#include "disc/image_disc.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc_names.h"
-#include "catalog/iso_folders.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc_names.h"
+#include "disc/iso_folders.h"
 
 namespace catalog {
 namespace {

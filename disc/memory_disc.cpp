@@ -1,11 +1,11 @@
-#include "catalog/memory_disc.h"
+#include "disc/memory_disc.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "catalog/catalogue_error.h"
-#include "catalog/disc_names.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc_names.h"
 
 namespace catalog {
 namespace {

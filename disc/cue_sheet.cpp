@@ -1,4 +1,4 @@
-#include "catalog/cue_sheet.h"
+#include "disc/cue_sheet.h"
 
 #include <sys/stat.h>
 

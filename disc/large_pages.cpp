@@ -1,4 +1,4 @@
-#include "catalog/large_pages.h"
+#include "disc/large_pages.h"
 
 #include <sys/mman.h>
 

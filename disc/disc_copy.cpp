@@ -1,4 +1,4 @@
-#include "catalog/disc_copy.h"
+#include "disc/disc_copy.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <utility>
 
-#include "catalog/catalogue_error.h"
+#include "disc/catalogue_error.h"
 
 namespace catalog {
 namespace {

@@ -1,4 +1,4 @@
-#include "catalog/image_bytes.h"
+#include "disc/image_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

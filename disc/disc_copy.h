@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace catalog {
 

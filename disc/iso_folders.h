@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "catalog/image_source.h"
+#include "disc/image_source.h"
 
 namespace catalog {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 namespace catalog {
 

@@ -1,6 +1,6 @@
-#include "catalog/case_fold.h"
+#include "disc/case_fold.h"
 
-#include "catalog/cp1251.h"
+#include "disc/cp1251.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

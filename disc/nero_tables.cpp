@@ -1,4 +1,4 @@
-#include "catalog/nero_tables.h"
+#include "disc/nero_tables.h"
 
 #include <unistd.h>
 

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 
-#include "catalog/disc.h"
-#include "catalog/image_bytes.h"
-#include "catalog/image_source.h"
+#include "disc/disc.h"
+#include "disc/image_bytes.h"
+#include "disc/image_source.h"
 
 namespace catalog {
 

@@ -1,13 +1,13 @@
-#include "catalog/disc.h"
+#include "disc/disc.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "catalog/catalogue_error.h"
-#include "catalog/folder_disc.h"
-#include "catalog/image_disc.h"
+#include "disc/catalogue_error.h"
+#include "disc/folder_disc.h"
+#include "disc/image_disc.h"
 
 namespace catalog {
 
