@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "disc/folder_disc.h"
 #include "controls/image_copy.h"
 
 namespace controls {
@@ -43,8 +42,13 @@ void DesktopShell::openAddress(const QString& address) {
 void setShell(std::unique_ptr<Shell> shell) { currentShell() = std::move(shell); }
 
 Shell& shell() {
+  // Until the program hands it the disc's shell, nothing is opened.
+  struct NoShell : Shell {
+    void openDiscPath(std::string_view) override {}
+    void openAddress(const QString&) override {}
+  };
   auto& instance = currentShell();
-  if (!instance) instance = std::make_unique<DesktopShell>(std::make_shared<catalog::FolderDisc>(std::filesystem::current_path()));
+  if (!instance) instance = std::make_unique<NoShell>();
   return *instance;
 }
 

@@ -15,7 +15,7 @@
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
 #include "main_window/design_font.h"
-#include "details/screenshot_window.h"
+#include "main_window/screenshot_window.h"
 #include "main_window/publisher.h"
 
 namespace main_window {
@@ -36,7 +36,7 @@ void enable(QTimer* timer) {
 
 TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      disc_(disc ? std::move(disc) : std::make_shared<catalog::FolderDisc>(std::filesystem::current_path())) {
+      disc_(std::move(disc)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(controls::programTitle());
   setFixedSize(kWidth, kHeight);

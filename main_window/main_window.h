@@ -30,7 +30,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // The window works on the disc whose root is `disc`: the current directory for the program.
-  explicit TForm1(std::shared_ptr<const catalog::Disc> disc = nullptr, QWidget* parent = nullptr);
+  explicit TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const WindowControls& controls() const { return c_; }

@@ -8,9 +8,15 @@
 #include "item_list/grid_widget.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
-#include "main_window/section_table.h"
+#include "catalog/section_table.h"
 
 namespace main_window {
+
+using catalog::Note;
+using catalog::PictureMode;
+using catalog::section;
+using catalog::SectionEntry;
+using catalog::TabAction;
 namespace {
 
 const controls::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};

@@ -10,7 +10,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 
 #include "controls/error_box.h"
-#include "details/screenshot_window.h"
+#include "main_window/screenshot_window.h"
 #include "window_fixture.h"
 
 namespace {

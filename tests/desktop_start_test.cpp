@@ -15,14 +15,14 @@
 #include <functional>
 
 #include "disc_fixture.h"
-#include "main_window/command_line.h"
-#include "main_window/desktop_integration.h"
-#include "main_window/disc_finder.h"
+#include "app/command_line.h"
+#include "app/desktop_integration.h"
+#include "app/disc_finder.h"
 
 namespace {
 
-using main_window::CommandLine;
-using main_window::Volume;
+using app::CommandLine;
+using app::Volume;
 using Action = CommandLine::Action;
 
 struct ArgumentCase {
@@ -47,7 +47,7 @@ TEST_P(Arguments, ReadAsTheTableSays) {
     argument.replace(QStringLiteral("<disc>"), QString::fromStdString(disc.root().string()));
     arguments << argument;
   }
-  const CommandLine command = main_window::readCommandLine(arguments);
+  const CommandLine command = app::readCommandLine(arguments);
   EXPECT_EQ(command.action, GetParam().action);
   EXPECT_EQ(command.exitCode, GetParam().exitCode);
   EXPECT_TRUE(command.text.contains(QString::fromUtf8(GetParam().text))) << command.text.toStdString();
@@ -114,9 +114,9 @@ TEST_F(FindingTheDisc, VolumesHoldingACatalogue) {
   lowerCase.write("db/MENU.MOB", "x");  // letter case as the disc paths ignore it
   plain.write("Music/a.mp3", "x");      // a volume without DB
   plain.makeFolder("DB/Menu.mob");      // nor a folder named like the menu file
-  EXPECT_TRUE(main_window::volumesWithCatalogue({}).empty());
-  EXPECT_TRUE(main_window::volumesWithCatalogue({volume(plain, "Music")}).empty());
-  const auto found = main_window::volumesWithCatalogue(
+  EXPECT_TRUE(app::volumesWithCatalogue({}).empty());
+  EXPECT_TRUE(app::volumesWithCatalogue({volume(plain, "Music")}).empty());
+  const auto found = app::volumesWithCatalogue(
       {volume(plain, "Music"), volume(first, "CD 1"), volume(lowerCase, "cd"), volume(second, "CD 2")});
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].name, "CD 1");
@@ -126,7 +126,7 @@ TEST_F(FindingTheDisc, VolumesHoldingACatalogue) {
 
 TEST_F(FindingTheDisc, OneDiscIsOpenedWithoutAsking) {
   first.write("DB/Menu.mob", "x");
-  const auto found = main_window::findDisc({volume(plain, "Music"), volume(first, "CD")});
+  const auto found = app::findDisc({volume(plain, "Music"), volume(first, "CD")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), first.root().string());
 }
@@ -141,12 +141,12 @@ TEST_F(FindingTheDisc, AmongSeveralTheUserChooses) {
     list->setCurrentRow(1);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
   });
-  const auto found = main_window::findDisc({volume(first, "CD 1"), volume(second, "CD 2")});
+  const auto found = app::findDisc({volume(first, "CD 1"), volume(second, "CD 2")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), second.root().string());
 
   whenADialogIsUp([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
-  EXPECT_FALSE(main_window::findDisc({volume(first, "CD 1"), volume(second, "CD 2")}));
+  EXPECT_FALSE(app::findDisc({volume(first, "CD 1"), volume(second, "CD 2")}));
 }
 
 // The user types or picks a folder; one that is no disc is refused with a word why, and the
@@ -170,21 +170,21 @@ TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolderUntilItIsADisc) {
       whenADialogIsUp(answerWith(first));
     });
   });
-  const auto found = main_window::findDisc({volume(plain, "Music")});
+  const auto found = app::findDisc({volume(plain, "Music")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), first.root().string());
   EXPECT_TRUE(refusal.contains(QString::fromStdString(plain.root().string()))) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains("Menu.mob")) << refusal.toStdString();
 
   whenADialogIsUp([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-  EXPECT_FALSE(main_window::findDisc({}));
+  EXPECT_FALSE(app::findDisc({}));
 }
 
 // Qt's own buttons speak Russian as the window does, and the window has an icon even where no
 // icon theme holds the installed one.
 TEST(Desktop, DialogsInRussianAndAnIcon) {
   QTranslator translator;
-  main_window::integrateWithDesktop(*qApp, translator);
+  app::integrateWithDesktop(*qApp, translator);
   const QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
   EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QString::fromUtf8("Открыть"));
@@ -196,7 +196,7 @@ TEST_F(FindingTheDisc, TheChooserNamesAVolumeByItsPathOnlyWhenItHasNoOtherName) 
   first.write("DB/Menu.mob", "x");
   second.write("DB/Menu.mob", "x");
   const QString path = QString::fromStdString(second.root().string());
-  const main_window::DiscChooser chooser({volume(first, "CD 1"), {path, path}});
+  const app::DiscChooser chooser({volume(first, "CD 1"), {path, path}});
   auto* list = chooser.findChild<QListWidget*>("discs");
   EXPECT_EQ(list->item(0)->text(), "CD 1 (" + QString::fromStdString(first.root().string()) + ")");
   EXPECT_EQ(list->item(1)->text(), path);

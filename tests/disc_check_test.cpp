@@ -20,21 +20,21 @@
 #include "disc/folder_disc.h"
 #include "catalog/record.h"
 #include "disc_fixture.h"
-#include "main_window/disc_check.h"
-#include "main_window/section_table.h"
+#include "report/disc_check.h"
+#include "catalog/section_table.h"
 #include "window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using main_window::ReportFormat;
+using report::ReportFormat;
 using testing_disc::TempDisc;
 
 // One item in every category a tab shows, each with its folder, thumbnail, screenshot and
 // description; the menu file has every caption; nothing to report.
 void writeCleanDisc(const TempDisc& disc) {
   std::string lines;
-  for (const main_window::CategoryPlace& place : main_window::categoryPlaces()) {
+  for (const catalog::CategoryPlace& place : catalog::categoryPlaces()) {
     const int c = place.category;
     const std::string folder = "F" + std::to_string(c);
     lines += std::string(1, catalog::codeOfCategory(c)) + "@Item " + std::to_string(c) + "@" + folder + "@About\r\n";
@@ -53,8 +53,8 @@ void writeCleanDisc(const TempDisc& disc) {
 std::vector<std::string> reportLines(const TempDisc& disc, ReportFormat format = ReportFormat::Text) {
   const catalog::FolderDisc folder(disc.root());
   catalog::Catalogue catalogue;
-  const auto faults = main_window::checkDisc(folder, "root", catalogue);
-  std::istringstream text(main_window::checkReport("disc", catalogue, faults, format));
+  const auto faults = report::checkDisc(folder, "root", catalogue);
+  std::istringstream text(report::checkReport("disc", catalogue, faults, format));
   std::vector<std::string> lines;
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
@@ -76,7 +76,7 @@ TEST(DiscCheck, ACleanDiscIsClean) {
   const auto lines = reportLines(disc);
   EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 0 notes; the disc is clean")
       << joined(lines);
-  EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
+  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
 // Notes are what the window shows by design: a disc with notes only is clean.
@@ -87,7 +87,7 @@ TEST(DiscCheck, ADiscWithOnlyNotesIsClean) {
   const auto lines = reportLines(disc);
   EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 1 notes; the disc is clean")
       << joined(lines);
-  EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
+  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
 struct FaultCase {
@@ -115,7 +115,7 @@ TEST_P(DiscFaults, GiveTheirReportLineAndKind) {
   for (const QJsonValue finding : report["findings"].toArray()) kindFound |= finding["kind"].toString() == GetParam().kind;
   EXPECT_TRUE(kindFound) << json;
   std::FILE* out = std::tmpfile();
-  EXPECT_EQ(main_window::runCheck(disc.root().string(), ReportFormat::Text, out, std::tmpfile()), 1);
+  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, out, std::tmpfile()), 1);
 }
 
 void append(const TempDisc& disc, const std::string& relative, const std::string& bytes) {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
   const catalog::FolderDisc sample(SAMPLE_DISC_DIR);
   catalog::Catalogue catalogue;
-  const auto faults = main_window::checkDisc(sample, "ru_RU", catalogue);
+  const auto faults = report::checkDisc(sample, "ru_RU", catalogue);
   std::vector<std::string> found;
   for (const auto& f : faults) {
     if (!f.note) found.push_back(f.kind + " " + f.file + ":" + std::to_string(f.line) + " " + std::to_string(f.category));
@@ -237,11 +237,11 @@ TEST(DiscList, ReadsBackAsTheCatalogue) {
   int items = 0;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) items += catalogue.ItemCount(c);
 
-  const auto rows = parseCsv(main_window::listing(sample, ReportFormat::Csv));
+  const auto rows = parseCsv(report::listing(sample, ReportFormat::Csv));
   ASSERT_EQ(rows.size(), static_cast<size_t>(items) + 1);
   EXPECT_EQ(rows[0].front(), "section");
   EXPECT_EQ(rows[0].back(), "files");
-  const QJsonArray json = QJsonDocument::fromJson(QByteArray::fromStdString(main_window::listing(sample, ReportFormat::Json))).array();
+  const QJsonArray json = QJsonDocument::fromJson(QByteArray::fromStdString(report::listing(sample, ReportFormat::Json))).array();
   ASSERT_EQ(json.size(), items);
   size_t row = 1;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) {
@@ -273,9 +273,9 @@ TEST(DiscList, AFolderThatCannotBeReadIsAValue) {
   const fs::path locked = disc.root() / folder.resolve(catalog::itemFolderPath(1, catalogue.Folder(1, 1))).found;
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   const int result = testing_disc::runUnprivileged([&] {
-    const auto rows = parseCsv(main_window::listing(folder, ReportFormat::Csv));
+    const auto rows = parseCsv(report::listing(folder, ReportFormat::Csv));
     const QJsonArray json =
-        QJsonDocument::fromJson(QByteArray::fromStdString(main_window::listing(folder, ReportFormat::Json))).array();
+        QJsonDocument::fromJson(QByteArray::fromStdString(report::listing(folder, ReportFormat::Json))).array();
     const std::string reason = "the item's folder cannot be read: File access denied";
     if (rows.size() < 3 || rows[1].back() != reason || json.size() + 1 != static_cast<qsizetype>(rows.size())) return 1;
     if (json[0].toObject()["files"].toString().toStdString() != reason) return 2;
@@ -291,7 +291,7 @@ TEST(DiscList, AFolderThatIsNoDiscIsRefused) {
   folder.write("Music/a.mid", "x");
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(main_window::runList(folder.root().string(), ReportFormat::Csv, out, err), 2);
+  EXPECT_EQ(report::runList(folder.root().string(), ReportFormat::Csv, out, err), 2);
   EXPECT_EQ(std::ftell(out), 0);
   std::rewind(err);
   char line[512] = {};
@@ -317,7 +317,7 @@ TEST(DiscCheck, AWorkersFailureReachesTheCaller) {
   writeCleanDisc(disc);
   const ExhaustingDisc exhausting(disc.root());
   catalog::Catalogue catalogue;
-  EXPECT_THROW(main_window::checkDisc(exhausting, "root", catalogue), std::bad_alloc);
+  EXPECT_THROW(report::checkDisc(exhausting, "root", catalogue), std::bad_alloc);
 }
 
 }  // namespace

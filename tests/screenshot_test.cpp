@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "details/screenshot_window.h"
+#include "main_window/screenshot_window.h"
 #include "window_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "controls/error_box.h"
-#include "details/screenshot_window.h"
+#include "main_window/screenshot_window.h"
 #include "window_fixture.h"
 
 namespace {

@@ -40,7 +40,7 @@ echo "$info"
 for field in "Package: disc-catalog" "Section: utils" "Maintainer: " "Homepage: " "Description: "; do
   grep -q "^ $field" <<<"$info" || fail "control: no $field"
 done
-version=$("$build/main_window/disc-catalog" --version | awk '{print $2}')
+version=$("$build/app/disc-catalog" --version | awk '{print $2}')
 grep -q "^ Version: $version$" <<<"$info" || fail "control: not version $version"
 depends=$(grep '^ Depends:' <<<"$info")
 for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu; do

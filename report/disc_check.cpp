@@ -1,4 +1,4 @@
-#include "main_window/disc_check.h"
+#include "report/disc_check.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -17,10 +17,14 @@
 #include "catalog/content_paths.h"
 #include "disc/cp1251.h"
 #include "controls/jpeg_picture.h"
-#include "main_window/report_text.h"
-#include "main_window/section_table.h"
+#include "report/report_text.h"
+#include "catalog/section_table.h"
 
-namespace main_window {
+namespace report {
+
+using catalog::CategoryPlace;
+using catalog::categoryPlaces;
+using catalog::section;
 namespace {
 
 using catalog::DiscFault;
@@ -241,4 +245,4 @@ int runList(const std::string& location, ReportFormat format, std::FILE* out, st
   });
 }
 
-}  // namespace main_window
+}  // namespace report

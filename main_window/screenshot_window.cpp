@@ -1,4 +1,4 @@
-#include "details/screenshot_window.h"
+#include "main_window/screenshot_window.h"
 
 #include "controls/error_box.h"
 #include "controls/picture_box.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace main_window {
+namespace app {
 
 // `arguments` less Qt's options and their values.
 QStringList withoutQtOptions(const QStringList& arguments);
@@ -12,4 +12,4 @@ QStringList withoutQtOptions(const QStringList& arguments);
 // The lines --help-all adds about them.
 QString qtOptionsHelp();
 
-}  // namespace main_window
+}  // namespace app

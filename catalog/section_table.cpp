@@ -1,6 +1,6 @@
-#include "main_window/section_table.h"
+#include "catalog/section_table.h"
 
-namespace main_window {
+namespace catalog {
 namespace {
 
 using M = PictureMode;
@@ -53,4 +53,4 @@ const std::vector<CategoryPlace>& categoryPlaces() {
   return places;
 }
 
-}  // namespace main_window
+}  // namespace catalog

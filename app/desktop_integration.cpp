@@ -1,4 +1,4 @@
-#include "main_window/desktop_integration.h"
+#include "app/desktop_integration.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -6,9 +6,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "main_window/app_info.h"
+#include "app/app_info.h"
 
-namespace main_window {
+namespace app {
 
 void integrateWithDesktop(QApplication& app, QTranslator& translator) {
   QIcon builtIn;
@@ -22,4 +22,4 @@ void integrateWithDesktop(QApplication& app, QTranslator& translator) {
   }
 }
 
-}  // namespace main_window
+}  // namespace app

@@ -1,11 +1,11 @@
 #pragma once
 // What the sections and their tabs show: which menu lines caption a section and its tabs, and
-// what each tab does. Plain data; the handlers in sections_and_tabs.cpp read it.
+// what each tab does. Plain data; the window and the disc report read it.
 #include <array>
 #include <string_view>
 #include <vector>
 
-namespace main_window {
+namespace catalog {
 
 enum class PictureMode { Unchanged, Natural, Fit };
 enum class Note { Unchanged, NoImage, Hidden };
@@ -36,4 +36,4 @@ struct CategoryPlace {
 };
 const std::vector<CategoryPlace>& categoryPlaces();
 
-}  // namespace main_window
+}  // namespace catalog

@@ -1,4 +1,4 @@
-#include "main_window/disc_finder.h"
+#include "app/disc_finder.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,9 +10,9 @@
 
 #include "catalog/disc_search.h"
 #include "controls/error_box.h"
-#include "main_window/disc_location_dialog.h"
+#include "app/disc_location_dialog.h"
 
-namespace main_window {
+namespace app {
 
 std::vector<Volume> mountedVolumes() {
   std::vector<Volume> volumes;
@@ -103,4 +103,4 @@ std::optional<QString> findDisc(const std::vector<Volume>& volumes) {
   return askForDisc(mediaFolder());
 }
 
-}  // namespace main_window
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "main_window/session_bus.h"
+#include "app/session_bus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace main_window {
+namespace app {
 
 void neverStartASessionBus() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
@@ -19,4 +19,4 @@ void neverStartASessionBus() {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-}  // namespace main_window
+}  // namespace app

@@ -12,7 +12,7 @@ class QFileSystemModel;
 class QLineEdit;
 class QTreeView;
 
-namespace main_window {
+namespace app {
 
 // The folders of the host as a tree, and the chosen one's path in a line that can be typed in.
 class DiscLocationDialog : public QDialog {
@@ -34,4 +34,4 @@ std::optional<QString> askThePortal(const QString& title);
 // The folder the user chose, or nothing when the user cancelled.
 std::optional<QString> askForDiscLocation(const QString& startAt);
 
-}  // namespace main_window
+}  // namespace app

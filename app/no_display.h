@@ -4,7 +4,7 @@
 // stderr saying that no display was found, and exit status 2, like every other refusal.
 #include <QtGlobal>
 
-namespace main_window {
+namespace app {
 
 class NoDisplayGuard {
  public:
@@ -17,4 +17,4 @@ class NoDisplayGuard {
   QtMessageHandler previous_;
 };
 
-}  // namespace main_window
+}  // namespace app

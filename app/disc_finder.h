@@ -10,7 +10,7 @@
 
 class QListWidget;
 
-namespace main_window {
+namespace app {
 
 struct Volume {
   QString name;  // as the desktop names it
@@ -42,4 +42,4 @@ std::optional<QString> askForDisc(const QString& startAt);
 bool isDisc(const QString& location);
 std::optional<QString> findDisc(const std::vector<Volume>& volumes);
 
-}  // namespace main_window
+}  // namespace app

@@ -1,8 +1,8 @@
-#include "main_window/report_text.h"
+#include "report/report_text.h"
 
 #include <cstdio>
 
-namespace main_window {
+namespace report {
 
 std::string jsonString(std::string_view utf8) {
   std::string out = "\"";
@@ -33,4 +33,4 @@ std::string csvField(std::string_view utf8) {
   return out + '"';
 }
 
-}  // namespace main_window
+}  // namespace report

@@ -1,9 +1,9 @@
-#include "main_window/qt_options.h"
+#include "app/qt_options.h"
 
 #include <algorithm>
 #include <array>
 
-namespace main_window {
+namespace app {
 namespace {
 
 struct QtOption {
@@ -76,4 +76,4 @@ QString qtOptionsHelp() {
   return text;
 }
 
-}  // namespace main_window
+}  // namespace app

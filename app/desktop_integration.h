@@ -5,9 +5,9 @@
 class QApplication;
 class QTranslator;
 
-namespace main_window {
+namespace app {
 
 // `translator` must live as long as the application.
 void integrateWithDesktop(QApplication& app, QTranslator& translator);
 
-}  // namespace main_window
+}  // namespace app

@@ -4,7 +4,7 @@
 // dbus-launch, which leaves a daemon running and writes under ~/.dbus; the program goes without
 // both instead, silently.
 
-namespace main_window {
+namespace app {
 
 // Call before anything reaches D-Bus (before the application object): where neither
 // DBUS_SESSION_BUS_ADDRESS nor the user's bus socket ($XDG_RUNTIME_DIR/bus) announces a bus, the
@@ -12,4 +12,4 @@ namespace main_window {
 // programs the desktop opens for us inherit it, and start no bus on our behalf either.
 void neverStartASessionBus();
 
-}  // namespace main_window
+}  // namespace app

@@ -1,13 +1,13 @@
-#include "main_window/command_line.h"
+#include "app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "main_window/app_info.h"
+#include "app/app_info.h"
 #include "main_window/keyboard_help.h"
-#include "main_window/qt_options.h"
+#include "app/qt_options.h"
 
-namespace main_window {
+namespace app {
 namespace {
 
 const char* const kDescription =
@@ -40,7 +40,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   // -display, -platform: single-dash words are options, as Qt reads them, not runs of letters.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QString::fromUtf8(kDescription) + QLatin1Char('\n') + keyboardHelp());
+  parser.setApplicationDescription(QString::fromUtf8(kDescription) + QLatin1Char('\n') + main_window::keyboardHelp());
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption helpAll(QStringLiteral("help-all"));  // added by addHelpOption
   const QCommandLineOption version = parser.addVersionOption();
@@ -97,4 +97,4 @@ CommandLine readCommandLine(const QStringList& arguments) {
   return {CommandLine::Action::Run, disc, {}, 0};
 }
 
-}  // namespace main_window
+}  // namespace app

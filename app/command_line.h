@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace main_window {
+namespace app {
 
 struct CommandLine {
   enum class Action {
@@ -25,4 +25,4 @@ struct CommandLine {
 // `arguments` as QCoreApplication gives them, the program's own name first.
 CommandLine readCommandLine(const QStringList& arguments);
 
-}  // namespace main_window
+}  // namespace app

@@ -7,11 +7,14 @@
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
 #include "disc/cp1251.h"
-#include "main_window/disc_check.h"
-#include "main_window/report_text.h"
-#include "main_window/section_table.h"
+#include "report/disc_check.h"
+#include "report/report_text.h"
+#include "catalog/section_table.h"
 
-namespace main_window {
+namespace report {
+
+using catalog::CategoryPlace;
+using catalog::categoryPlaces;
 namespace {
 
 using catalog::DiscFault;
@@ -20,9 +23,9 @@ std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251)
 
 struct Captions {
   const catalog::Catalogue& catalogue;
-  std::string section(int s) const { return utf8(catalogue.MenuText(main_window::section(s).captionLine)); }
+  std::string section(int s) const { return utf8(catalogue.MenuText(catalog::section(s).captionLine)); }
   std::string tab(int s, int t) const {
-    const int line = main_window::section(s).tabLines[t - 1];
+    const int line = catalog::section(s).tabLines[t - 1];
     return line ? utf8(catalogue.MenuText(line)) : std::string();
   }
 };
@@ -180,4 +183,4 @@ std::string listing(const catalog::Disc& disc, ReportFormat format) {
   return out;
 }
 
-}  // namespace main_window
+}  // namespace report

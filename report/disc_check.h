@@ -11,7 +11,7 @@
 #include "disc/disc.h"
 #include "catalog/disc_fault.h"
 
-namespace main_window {
+namespace report {
 
 enum class ReportFormat { Text, Json, Csv };
 
@@ -31,4 +31,4 @@ std::string checkReport(const std::string& location, const catalog::Catalogue& c
 // listed has the reason in place of its files.
 std::string listing(const catalog::Disc& disc, ReportFormat format);
 
-}  // namespace main_window
+}  // namespace report

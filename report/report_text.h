@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace main_window {
+namespace report {
 
 std::string jsonString(std::string_view utf8);
 std::string csvField(std::string_view utf8);
 
-}  // namespace main_window
+}  // namespace report

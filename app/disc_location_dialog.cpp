@@ -1,4 +1,4 @@
-#include "main_window/disc_location_dialog.h"
+#include "app/disc_location_dialog.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace main_window {
+namespace app {
 namespace {
 
 const QString kTitle = QString::fromUtf8("Папка диска");
@@ -122,6 +122,6 @@ std::optional<QString> askForDiscLocation(const QString& startAt) {
   return dialog.chosen();
 }
 
-}  // namespace main_window
+}  // namespace app
 
 #include "disc_location_dialog.moc"

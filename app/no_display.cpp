@@ -1,4 +1,4 @@
-#include "main_window/no_display.h"
+#include "app/no_display.h"
 
 #include <QString>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace main_window {
+namespace app {
 namespace {
 
 // The platform's words on the way to a failure (which plugin, which display) are held back: the
@@ -47,4 +47,4 @@ NoDisplayGuard::~NoDisplayGuard() {
   held().clear();
 }
 
-}  // namespace main_window
+}  // namespace app

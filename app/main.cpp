@@ -1,0 +1,111 @@
+// disc-catalog: browses the content disc whose root is given, or is the current directory.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_info.h"
+#include "app/command_line.h"
+#include "app/desktop_integration.h"
+#include "app/disc_finder.h"
+#include "app/no_display.h"
+#include "app/session_bus.h"
+#include "controls/error_box.h"
+#include "controls/shell.h"
+#include "controls/tool_tip_time.h"
+#include "disc/catalogue_error.h"
+#include "disc/disc.h"
+#include "main_window/main_window.h"
+#include "main_window/screenshot_window.h"
+#include "report/disc_check.h"
+
+namespace {
+
+// Read before the window system is reached, so that --help and the refusals need no display.
+app::CommandLine commandLine(int argc, char* argv[]) {
+  int count = argc;
+  const QCoreApplication reader(count, argv);
+  return app::readCommandLine(QCoreApplication::arguments());
+}
+
+// The one place the disc is opened: a folder (empty: the current one) or an image file, shared by
+// the window, the desktop's shell and the viewer. A folder becomes the current one: the program
+// works on the disc as if started in its root. Null, with the reason in `why`, when it is neither.
+std::shared_ptr<const catalog::Disc> openTheDisc(const QString& location, std::string& why) {
+  if (!location.isEmpty() && QFileInfo(location).isDir() && !QDir::setCurrent(location)) {
+    why = QFile::encodeName(location).toStdString() + ": cannot enter the folder";
+    return nullptr;
+  }
+  try {
+    if (location.isEmpty() || QFileInfo(location).isDir()) return catalog::openDisc(std::filesystem::current_path());
+    return catalog::openDisc(QFile::encodeName(location).toStdString());
+  } catch (const catalog::CatalogueError& e) {
+    why = e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("disc-catalog"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(app::kVersion));
+  const app::CommandLine command = commandLine(argc, argv);
+  if (command.action == app::CommandLine::Action::Print) {
+    std::fputs((command.text.trimmed() + QLatin1Char('\n')).toLocal8Bit().constData(), command.exitCode ? stderr : stdout);
+    return command.exitCode;
+  }
+
+  if (command.action == app::CommandLine::Action::Check || command.action == app::CommandLine::Action::List) {
+    const auto format = command.format == app::CommandLine::Format::Json  ? report::ReportFormat::Json
+                        : command.format == app::CommandLine::Format::Csv ? report::ReportFormat::Csv
+                                                                           : report::ReportFormat::Text;
+    const std::string location = QFile::encodeName(command.disc).toStdString();
+    return command.action == app::CommandLine::Action::Check ? report::runCheck(location, format, stdout, stderr)
+                                                              : report::runList(location, format, stdout, stderr);
+  }
+
+  // The disc given is opened now, so that a file that is none is refused like every other wrong
+  // argument: one line, no display needed.
+  std::shared_ptr<const catalog::Disc> disc;
+  std::string why;
+  if (command.action != app::CommandLine::Action::FindDisc && !(disc = openTheDisc(command.disc, why))) {
+    std::fprintf(stderr, "disc-catalog: %s. Try 'disc-catalog --help'.\n", why.c_str());
+    return 2;
+  }
+
+  app::neverStartASessionBus();
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(app::kAppId));
+  std::optional<controls::Application> application;
+  {
+    const app::NoDisplayGuard noDisplay;
+    application.emplace(argc, argv);
+  }
+  QTranslator translator;
+  app::integrateWithDesktop(*application, translator);
+  if (command.action == app::CommandLine::Action::FindDisc) {
+    const std::optional<QString> found = app::findDisc(app::mountedVolumes());
+    if (!found) return 0;  // the user cancelled
+    if (!(disc = openTheDisc(*found, why))) {
+      controls::reportError(QString::fromStdString(why));
+      return 2;
+    }
+  }
+  controls::setShell(std::make_unique<controls::DesktopShell>(disc));
+
+  controls::ToolTipTimeFilter toolTips;
+  application->installEventFilter(&toolTips);
+  main_window::TForm1 form(disc);
+  // As the window's design has it: one viewer made right after the main window, never shown.
+  main_window::TForm2 unshown(form);
+  form.Form2 = &unshown;
+  form.show();
+  return application->exec();
+}
