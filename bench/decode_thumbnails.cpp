@@ -6,7 +6,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/content_paths.h"
 #include "catalog/record.h"
-#include "controls/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
       const catalog::DiscPath path = disc->resolve(catalog::thumbnailPath(c, catalogue.Folder(c, i)));
       if (!path.isFile()) continue;
       const QString name = QString::fromStdString(path.found);
-      controls::JpegPicture::fromBytes(controls::JpegPicture::readBytes(*disc, path, name), name).decode(QSize(292, 217));
+      picture::JpegPicture::fromBytes(picture::JpegPicture::readBytes(*disc, path, name), name).decode(QSize(292, 217));
       ++decoded;
     }
   }

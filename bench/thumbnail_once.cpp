@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <cstdlib>
 
-#include "controls/jpeg_picture.h"
-#include "controls/picture_fit.h"
+#include "picture/jpeg_picture.h"
+#include "picture/picture_fit.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2 || argc > 3) {
@@ -17,11 +20,16 @@ int main(int argc, char* argv[]) {
   }
   const int repeat = argc == 3 ? std::atoi(argv[2]) : 0;
   const QSize pane(292, 217);
-  const controls::PictureModes startup{.center = true, .stretch = false, .proportional = true};
+  const picture::PictureModes startup{.center = true, .stretch = false, .proportional = true};
   try {
+    auto file = [&] {
+      std::ifstream in(argv[1], std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+      return picture::JpegPicture::fromBytes(picture::PictureBytes(bytes.begin(), bytes.end()), argv[1]);
+    };
     auto thumbnail = [&] {
-      const auto picture = controls::JpegPicture::fromFile(argv[1]);
-      return picture.render(controls::pictureRect(pane, picture.size(), startup).size());
+      const auto jpeg = file();
+      return jpeg.render(picture::pictureRect(pane, jpeg.size(), startup).size());
     };
     const QImage shown = thumbnail();
     std::printf("fitted %dx%d\n", shown.width(), shown.height());
@@ -31,7 +39,7 @@ int main(int argc, char* argv[]) {
       for (int i = 0; i < repeat; ++i) thumbnail();
       const double ours = static_cast<double>(timer.nsecsElapsed()) / 1e6 / repeat;
       timer.start();
-      for (int i = 0; i < repeat; ++i) controls::JpegPicture::fromFile(argv[1]).decode();
+      for (int i = 0; i < repeat; ++i) file().decode();
       const double full = static_cast<double>(timer.nsecsElapsed()) / 1e6 / repeat;
       std::printf("in-process mean: thumbnail %.2f ms, full decode %.2f ms, ratio %.2f\n", ours, full, ours / full);
     }

@@ -1,56 +1,16 @@
 #include "controls/picture_box.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "controls/error_box.h"
 
 namespace controls {
-namespace {
-
-QString extensionOf(const QString& name) {
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 || name.indexOf(QLatin1Char('/'), dot) >= 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
-bool isJpegName(const QString& name) {
-  const QString suffix = extensionOf(name);
-  return suffix == "jpg" || suffix == "jpeg" || suffix == "jpe" || suffix == "jfif";
-}
-
-}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), AccessibleControl(QAccessible::Graphic) {
   registerInterface();
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
-}
-
-PictureBox::Loaded PictureBox::loadPicture(PictureBytes bytes, const QString& name, QSize box, PictureModes modes,
-                                           bool autoSize) {
-  Loaded out;
-  if (isJpegName(name)) {
-    out.jpeg.emplace(JpegPicture::fromBytes(std::move(bytes), name));
-  } else {
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, extensionOf(name).toLatin1());
-    reader.setAllocationLimit(static_cast<int>(JpegPicture::kMaxPixels * 4 / (1 << 20)));
-    out.image = reader.read();
-    if (out.image.isNull()) throw PictureError(QStringLiteral("%1: %2").arg(reader.errorString(), name).toStdString());
-  }
-  // Decode now, so that a broken file is reported here and the box keeps its previous picture.
-  const QSize size = out.jpeg ? out.jpeg->size() : out.image.size();
-  const QRect target = pictureRect(autoSize ? size : box, size, modes);
-  if (!target.isEmpty()) out.scaled = render(out.jpeg, out.image, target.size());
-  return out;
-}
-
-void PictureBox::loadFromFile(const std::filesystem::path& path) {
-  const QString name = QString::fromStdString(path.string());
-  showLoaded(loadPicture(JpegPicture::readFile(path), name, size(), modes_, autoSize_));
 }
 
 void PictureBox::showLoaded(Loaded picture) {
@@ -87,7 +47,7 @@ void PictureBox::clear() { setImage(QImage()); }
 
 QSize PictureBox::pictureSize() const { return jpeg_ ? jpeg_->size() : image_.size(); }
 
-void PictureBox::setModes(PictureModes modes) {
+void PictureBox::setModes(picture::PictureModes modes) {
   if (modes == modes_) return;
   modes_ = modes;
   update();
@@ -102,15 +62,10 @@ void PictureBox::fitToPicture() {
   if (autoSize_ && hasPicture()) resize(pictureSize());
 }
 
-QImage PictureBox::render(const std::optional<JpegPicture>& jpeg, const QImage& image, QSize size) {
-  if (jpeg) return jpeg->render(size);
-  return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 QImage PictureBox::shownImage() {
   const QRect target = shownRect();
   if (target.isEmpty()) return {};
-  if (scaled_.size() != target.size()) scaled_ = render(jpeg_, image_, target.size());
+  if (scaled_.size() != target.size()) scaled_ = picture::renderPicture(jpeg_, image_, target.size());
   return scaled_;
 }
 
@@ -123,7 +78,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QImage shown;
   try {
     shown = shownImage();
-  } catch (const PictureError&) {
+  } catch (const picture::PictureError&) {
     return;  // reported when the picture was loaded; nothing to draw
   }
   QPainter painter(this);

@@ -3,16 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "controls/jpeg_picture.h"
-#include "controls/picture_fit.h"
+#include "picture/jpeg_picture.h"
+#include "picture/picture_fit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const auto picture = controls::JpegPicture::fromBytes(controls::PictureBytes(data, data + size), "fuzz.jpg");
-    const QRect fitted = controls::pictureRect({292, 217}, picture.size(), {.center = true, .proportional = true});
+    const auto picture = picture::JpegPicture::fromBytes(picture::PictureBytes(data, data + size), "fuzz.jpg");
+    const QRect fitted = picture::pictureRect({292, 217}, picture.size(), {.center = true, .proportional = true});
     if (!fitted.isEmpty()) picture.render(fitted.size());
     picture.decode();
-  } catch (const controls::PictureError&) {
+  } catch (const picture::PictureError&) {
   }
   return 0;
 }

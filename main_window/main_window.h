@@ -17,7 +17,7 @@
 
 #include "catalog/catalogue.h"
 #include "disc/disc.h"
-#include "controls/picture_loader.h"
+#include "picture/picture_loader.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
@@ -73,7 +73,7 @@ class TForm1 : public QWidget {
   static constexpr std::chrono::milliseconds kSameFrame{12};
   static constexpr std::chrono::milliseconds kClickWait{50};
   void setQuickDiscWait(std::chrono::milliseconds wait);
-  controls::PictureLoader& thumbnailLoader() { return *thumbnails_; }
+  picture::PictureLoader& thumbnailLoader() { return *thumbnails_; }
 
   // The full-size screenshot.
   void ImageShotMouseMove();
@@ -166,15 +166,15 @@ class TForm1 : public QWidget {
   void followGridScroll();
   void setDescription(const QString& caption, const QString& hint);
   void startThumbnailLoading();
-  controls::PictureLoader::Request thumbnailRequest(const std::string& path) const;
+  picture::PictureLoader::Request thumbnailRequest(const std::string& path) const;
   void loadThumbnail(const std::string& path);
-  void showThumbnail(controls::PictureLoader::Result result);
+  void showThumbnail(picture::PictureLoader::Result result);
   void thumbnailReady();
   void blankStaleThumbnail();
   void stopAwaitingThumbnail();
   void readAheadAroundChoice();
   void screenshotReady();
-  void openScreenshot(controls::PictureLoader::Result picture);
+  void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
 
   WindowControls c_;
@@ -187,14 +187,14 @@ class TForm1 : public QWidget {
   int choicesInProgress_ = 0;
   bool chosenSinceAnnounced_ = false;  // a line was chosen since the screen reader last heard
   QStringList deferredFailures_;  // thumbnails that could not be shown, waiting for the choice
-  std::unique_ptr<controls::PictureLoader> thumbnails_;
-  std::optional<controls::PictureLoader::Request> awaitedThumbnail_;  // the chosen item's, on its way
+  std::unique_ptr<picture::PictureLoader> thumbnails_;
+  std::optional<picture::PictureLoader::Request> awaitedThumbnail_;  // the chosen item's, on its way
   QTimer staleThumbnail_;  // the pane stands empty when it runs out before the picture comes
   QTimer restOnLine_;      // the lines around the chosen one are read ahead when it runs out
   bool discAnswersQuickly_ = true;
   std::chrono::milliseconds quickDiscWait_ = kSameFrame;
-  std::unique_ptr<controls::PictureLoader> screenshots_;  // made at the first click
-  std::optional<controls::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way  // the last picture came within a frame: a step waits for the next
+  std::unique_ptr<picture::PictureLoader> screenshots_;  // made at the first click
+  std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way  // the last picture came within a frame: a step waits for the next
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

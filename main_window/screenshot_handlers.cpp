@@ -30,12 +30,12 @@ void TForm1::ImageShotClick() {
   buildScreenshotFile();
   if (awaitedScreenshot_ || !disc_->fileExists(ScreenshotFile)) return;
   if (!screenshots_) {
-    screenshots_ = std::make_unique<controls::PictureLoader>(disc_, 1);
-    connect(screenshots_.get(), &controls::PictureLoader::ready, this, &TForm1::screenshotReady);
+    screenshots_ = std::make_unique<picture::PictureLoader>(disc_, 1);
+    connect(screenshots_.get(), &picture::PictureLoader::ready, this, &TForm1::screenshotReady);
   }
-  const controls::PictureLoader::Request request{ScreenshotFile, TForm2::kPictureBox, {}, true};
+  const picture::PictureLoader::Request request{ScreenshotFile, TForm2::kPictureBox, {}, true};
   screenshots_->want(request);
-  if (std::optional<controls::PictureLoader::Result> result = screenshots_->takeWithin(request, std::max(quickDiscWait_, kClickWait))) {
+  if (std::optional<picture::PictureLoader::Result> result = screenshots_->takeWithin(request, std::max(quickDiscWait_, kClickWait))) {
     openScreenshot(std::move(*result));
     return;
   }
@@ -45,14 +45,14 @@ void TForm1::ImageShotClick() {
 
 void TForm1::screenshotReady() {
   if (!awaitedScreenshot_) return;
-  std::optional<controls::PictureLoader::Result> result = screenshots_->take(*awaitedScreenshot_);
+  std::optional<picture::PictureLoader::Result> result = screenshots_->take(*awaitedScreenshot_);
   if (!result) return;
   awaitedScreenshot_.reset();
   QApplication::restoreOverrideCursor();
   controls::guarded([&] { openScreenshot(std::move(*result)); });
 }
 
-void TForm1::openScreenshot(controls::PictureLoader::Result picture) {
+void TForm1::openScreenshot(picture::PictureLoader::Result picture) {
   screenshots_->wantNothing();
   Form2 = new TForm2(*this, std::move(picture));
   Form2->exec();

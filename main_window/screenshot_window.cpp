@@ -7,7 +7,7 @@
 
 namespace main_window {
 
-TForm2::TForm2(TForm1& main, controls::PictureLoader::Result picture)
+TForm2::TForm2(TForm1& main, picture::PictureLoader::Result picture)
     : QDialog(nullptr), main_(main), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Screenshot"));
@@ -34,7 +34,7 @@ void TForm2::changeEvent(QEvent* event) {
 // The picture at its own size; the window fits itself around it. A file that could not be read
 // or decoded (or was gone by then) is reported over the open window, which stays without a picture.
 void TForm2::FormActivate() {
-  using State = controls::PictureLoader::Result::State;
+  using State = picture::PictureLoader::Result::State;
   switch (picture_.state) {
     case State::Loaded:
       image1_->showLoaded(std::move(picture_.picture));
@@ -42,7 +42,7 @@ void TForm2::FormActivate() {
       break;
     case State::Failed:
     case State::Missing:
-      throw controls::PictureError(picture_.error.toStdString());
+      throw picture::PictureError(picture_.error.toStdString());
   }
 }
 

@@ -5,7 +5,7 @@
 // reports why there is none.
 #include <QDialog>
 
-#include "controls/picture_loader.h"
+#include "picture/picture_loader.h"
 
 namespace controls {
 class PictureBox;
@@ -21,7 +21,7 @@ class TForm2 : public QDialog {
   // The picture box as designed, which the picture is decoded for.
   static constexpr QSize kPictureBox{168, 165};
 
-  explicit TForm2(TForm1& main, controls::PictureLoader::Result picture = {});
+  explicit TForm2(TForm1& main, picture::PictureLoader::Result picture = {});
 
   void FormActivate();
 
@@ -30,7 +30,7 @@ class TForm2 : public QDialog {
 
  private:
   TForm1& main_;
-  controls::PictureLoader::Result picture_;
+  picture::PictureLoader::Result picture_;
   controls::PictureBox* image1_;
   bool activated_ = false;
 };

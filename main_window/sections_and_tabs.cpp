@@ -19,8 +19,8 @@ using catalog::SectionEntry;
 using catalog::TabAction;
 namespace {
 
-const controls::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};
-const controls::PictureModes kFitMode{.center = true, .stretch = true, .proportional = true};
+const picture::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};
+const picture::PictureModes kFitMode{.center = true, .stretch = true, .proportional = true};
 
 QString noScreenshot() { return QString::fromUtf8("Нет скриншота"); }
 QString noImage() { return QString::fromUtf8("Нет изображения"); }

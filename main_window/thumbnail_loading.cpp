@@ -7,7 +7,7 @@
 
 #include "catalog/content_paths.h"
 #include "controls/picture_box.h"
-#include "controls/picture_loader.h"
+#include "picture/picture_loader.h"
 #include "controls/text_label.h"
 #include "main_window/main_window.h"
 
@@ -24,8 +24,8 @@ constexpr int kAhead[] = {1, -1, 2, 3, -2, 4};
 }  // namespace
 
 void TForm1::startThumbnailLoading() {
-  thumbnails_ = std::make_unique<controls::PictureLoader>(disc_, 3);
-  connect(thumbnails_.get(), &controls::PictureLoader::ready, this, &TForm1::thumbnailReady);
+  thumbnails_ = std::make_unique<picture::PictureLoader>(disc_, 3);
+  connect(thumbnails_.get(), &picture::PictureLoader::ready, this, &TForm1::thumbnailReady);
   staleThumbnail_.setSingleShot(true);
   staleThumbnail_.setInterval(kStaleMs);
   connect(&staleThumbnail_, &QTimer::timeout, this, &TForm1::blankStaleThumbnail);
@@ -34,7 +34,7 @@ void TForm1::startThumbnailLoading() {
   connect(&restOnLine_, &QTimer::timeout, this, &TForm1::readAheadAroundChoice);
 }
 
-controls::PictureLoader::Request TForm1::thumbnailRequest(const std::string& path) const {
+picture::PictureLoader::Request TForm1::thumbnailRequest(const std::string& path) const {
   return {path, c_.ImageShot->size(), c_.ImageShot->modes(), c_.ImageShot->autoSize()};
 }
 
@@ -45,8 +45,8 @@ void TForm1::setQuickDiscWait(std::chrono::milliseconds wait) { quickDiscWait_ =
 // The thumbnail at `path` for the chosen item: shown now where it is at hand or comes within the
 // frame, else once it comes.
 void TForm1::loadThumbnail(const std::string& path) {
-  const controls::PictureLoader::Request request = thumbnailRequest(path);
-  std::optional<controls::PictureLoader::Result> result = thumbnails_->take(request);
+  const picture::PictureLoader::Request request = thumbnailRequest(path);
+  std::optional<picture::PictureLoader::Result> result = thumbnails_->take(request);
   if (!result) {
     thumbnails_->want(request);
     if (discAnswersQuickly_) result = thumbnails_->takeWithin(request, quickDiscWait_);
@@ -59,8 +59,8 @@ void TForm1::loadThumbnail(const std::string& path) {
   if (!staleThumbnail_.isActive()) staleThumbnail_.start();
 }
 
-void TForm1::showThumbnail(controls::PictureLoader::Result result) {
-  using State = controls::PictureLoader::Result::State;
+void TForm1::showThumbnail(picture::PictureLoader::Result result) {
+  using State = picture::PictureLoader::Result::State;
   awaitedThumbnail_.reset();
   staleThumbnail_.stop();
   discAnswersQuickly_ = result.took <= quickDiscWait_;
@@ -78,7 +78,7 @@ void TForm1::showThumbnail(controls::PictureLoader::Result result) {
 // reported now, the choice being long complete.
 void TForm1::thumbnailReady() {
   if (!awaitedThumbnail_ || awaitedThumbnail_->path != LastThumbnailPath) return;
-  std::optional<controls::PictureLoader::Result> result = thumbnails_->take(*awaitedThumbnail_);
+  std::optional<picture::PictureLoader::Result> result = thumbnails_->take(*awaitedThumbnail_);
   if (!result) return;
   showThumbnail(std::move(*result));
   completeChoice();
@@ -100,7 +100,7 @@ void TForm1::stopAwaitingThumbnail() {
 
 void TForm1::readAheadAroundChoice() {
   const int chosen = grid_.TopRow() + SelectedLine;
-  std::vector<controls::PictureLoader::Request> ahead;
+  std::vector<picture::PictureLoader::Request> ahead;
   for (const int step : kAhead) {
     const int item = chosen + step;
     if (item < 1 || item > catalogue_.ItemCount(CurrentCategory)) continue;

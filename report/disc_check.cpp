@@ -16,7 +16,7 @@
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
 #include "disc/cp1251.h"
-#include "controls/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 #include "report/report_text.h"
 #include "catalog/section_table.h"
 
@@ -49,11 +49,11 @@ DiscFault itemFault(bool note, std::string kind, int category, int item, std::st
 std::string pictureProblem(const catalog::Disc& disc, const DiscPath& path, bool decode) {
   try {
     const QString name = QString::fromStdString(path.found);
-    const controls::JpegPicture picture =
-        controls::JpegPicture::fromBytes(controls::JpegPicture::readBytes(disc, path, name), name);
+    const picture::JpegPicture picture =
+        picture::JpegPicture::fromBytes(picture::JpegPicture::readBytes(disc, path, name), name);
     if (decode) picture.decode(kThumbnailPane);
     return {};
-  } catch (const controls::PictureError& e) {
+  } catch (const picture::PictureError& e) {
     return e.what();
   }
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImageWriter>
 
+#include "disc/folder_disc.h"
 #include "window_fixture.h"
 
 namespace {
@@ -172,9 +173,10 @@ TEST_F(BadDisc, UnreadableThumbnail) {
   // Permissions do not bite root (as CI runs): the reading is tried as an unprivileged user.
   const int result = testing_disc::runUnprivileged([&] {
     try {
-      controls::JpegPicture::fromFile(disc.root() / "Data/Java/Data/F001/pic1.jpg");
-    } catch (const controls::PictureError& e) {
-      return std::string(e.what()).find("Permission denied") != std::string::npos ? 0 : 1;
+      const catalog::FolderDisc folder(disc.root());
+      picture::JpegPicture::readBytes(folder, folder.resolve(".\\Data\\Java\\Data\\F001\\pic1.jpg"), "pic1.jpg");
+    } catch (const picture::PictureError& e) {
+      return std::string(e.what()).find("File access denied") != std::string::npos ? 0 : 1;
     }
     return 2;
   });

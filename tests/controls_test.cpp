@@ -12,16 +12,16 @@
 
 #include "disc/folder_disc.h"
 #include "controls/error_box.h"
-#include "controls/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 #include "controls/picture_box.h"
-#include "controls/picture_fit.h"
+#include "picture/picture_fit.h"
 #include "controls/shell.h"
 #include "controls/text_label.h"
 #include "qt_fixture.h"
 
 namespace {
 
-using controls::PictureModes;
+using picture::PictureModes;
 
 TEST(TextLabel, ClickThenDoubleClickAsTheWindowExpects) {
   QWidget parent;
@@ -103,10 +103,10 @@ TEST(PictureFit, ModesTable) {
       {"stretch alone fills", {10, 10}, {.center = true, .stretch = true, .proportional = false}, {0, 0, 292, 217}},
       {"autosize box, top-left", {50, 40}, {}, {0, 0, 50, 40}},
   };
-  for (const FitCase& c : cases) EXPECT_EQ(controls::pictureRect(box, c.picture, c.modes), c.expected) << c.name;
+  for (const FitCase& c : cases) EXPECT_EQ(picture::pictureRect(box, c.picture, c.modes), c.expected) << c.name;
 }
 
-controls::PictureBytes jpegBytes(QSize size, int quality = 85) {
+picture::PictureBytes jpegBytes(QSize size, int quality = 85) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(QColor(30, 120, 200));
   QByteArray bytes;
@@ -117,7 +117,7 @@ controls::PictureBytes jpegBytes(QSize size, int quality = 85) {
 }
 
 TEST(JpegPicture, ScaledDecodeCoversTheTargetAtTheSmallestScale) {
-  const auto picture = controls::JpegPicture::fromBytes(jpegBytes({1600, 1200}), "big.jpg");
+  const auto picture = picture::JpegPicture::fromBytes(jpegBytes({1600, 1200}), "big.jpg");
   EXPECT_EQ(picture.size(), QSize(1600, 1200));
   EXPECT_EQ(picture.decode().size(), QSize(1600, 1200));
   EXPECT_EQ(picture.decode({292, 217}).size(), QSize(400, 300));  // 1/4 covers it, 1/8 would not
@@ -127,18 +127,18 @@ TEST(JpegPicture, ScaledDecodeCoversTheTargetAtTheSmallestScale) {
 
 // The message of a picture the decoder refuses, at the header or while decoding; empty if it
 // was decoded.
-std::string refusal(controls::PictureBytes bytes, const char* name) {
+std::string refusal(picture::PictureBytes bytes, const char* name) {
   try {
-    controls::JpegPicture::fromBytes(std::move(bytes), name).decode();
-  } catch (const controls::PictureError& e) {
+    picture::JpegPicture::fromBytes(std::move(bytes), name).decode();
+  } catch (const picture::PictureError& e) {
     return e.what();
   }
   return {};
 }
 
 TEST(JpegPicture, BrokenFilesAreRefusedWithTheirName) {
-  controls::PictureBytes full = jpegBytes({64, 64});
-  const std::pair<const char*, controls::PictureBytes> cases[] = {
+  picture::PictureBytes full = jpegBytes({64, 64});
+  const std::pair<const char*, picture::PictureBytes> cases[] = {
       {"half.jpg", {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2)}},
       {"headeronly.jpg", {full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() - 20)}},
       {"empty.jpg", {}},
@@ -152,7 +152,7 @@ TEST(JpegPicture, BrokenFilesAreRefusedWithTheirName) {
 }
 
 TEST(JpegPicture, HeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
-  controls::PictureBytes bytes = jpegBytes({16, 16});
+  picture::PictureBytes bytes = jpegBytes({16, 16});
   // Rewrite the frame header (SOF0: FF C0, length, precision, height, width) to 65500 x 65500.
   for (size_t i = 0; i + 8 < bytes.size(); ++i) {
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
@@ -162,9 +162,9 @@ TEST(JpegPicture, HeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
     }
   }
   try {
-    controls::JpegPicture::fromBytes(bytes, "bomb.jpg");
+    picture::JpegPicture::fromBytes(bytes, "bomb.jpg");
     FAIL() << "accepted a 65500 x 65500 header";
-  } catch (const controls::PictureError& e) {
+  } catch (const picture::PictureError& e) {
     EXPECT_NE(std::string(e.what()).find("65500"), std::string::npos) << e.what();
   }
 }
@@ -184,11 +184,17 @@ TEST(PictureBox, FailedLoadKeepsThePreviousPicture) {
   }
   controls::PictureBox box(nullptr);
   box.resize(292, 217);
-  box.loadFromFile(good.toStdString());
+  const catalog::FolderDisc folder(dir.path().toStdString());
+  auto load = [&](const char* name) {
+    const QString file = dir.filePath(name);
+    box.showLoaded(picture::loadPicture(picture::JpegPicture::readBytes(folder, folder.resolve(name), file), file, box.size(),
+                                        box.modes(), box.autoSize()));
+  };
+  load("good.jpg");
   EXPECT_EQ(box.pictureSize(), QSize(40, 30));
-  EXPECT_THROW(box.loadFromFile(bad.toStdString()), controls::PictureError);
+  EXPECT_THROW(load("bad.jpg"), picture::PictureError);
   EXPECT_EQ(box.pictureSize(), QSize(40, 30));
-  EXPECT_THROW(box.loadFromFile(dir.filePath("missing.jpg").toStdString()), controls::PictureError);
+  EXPECT_THROW(load("missing.jpg"), picture::PictureError);
   box.setAutoSize(true);
   EXPECT_EQ(box.size(), QSize(40, 30));
 }

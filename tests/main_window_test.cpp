@@ -161,7 +161,7 @@ TEST_F(MainWindow, LayoutCaptionsFontsAndColours) {
   EXPECT_EQ(label("LabelAbout")->caption(), "LabelAbout");
   EXPECT_EQ(label("LabelPodScreenwotom")->caption(), QString::fromUtf8("Нет скриншота"));
   EXPECT_EQ(child<controls::PictureBox>("ImageShot")->modes(),
-            (controls::PictureModes{.center = true, .stretch = false, .proportional = true}));
+            (picture::PictureModes{.center = true, .stretch = false, .proportional = true}));
 }
 
 TEST_F(MainWindow, BothTimersRunEvery500ms) {

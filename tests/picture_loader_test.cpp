@@ -6,14 +6,14 @@
 #include <QTest>
 
 #include "disc/folder_disc.h"
-#include "controls/picture_loader.h"
+#include "picture/picture_loader.h"
 #include "disc_fixture.h"
 #include "latch_disc.h"
 #include "window_fixture.h"
 
 namespace {
 
-using controls::PictureLoader;
+using picture::PictureLoader;
 
 class PictureLoading : public testing::Test {
  protected:

@@ -1,16 +1,16 @@
 // The section menu and the tabs, through the real widgets: every category reachable, the
 // layouts, picture modes, notes, markers and tab placement.
 #include "controls/filled_shape.h"
-#include "controls/picture_fit.h"
+#include "picture/picture_fit.h"
 #include "window_fixture.h"
 
 namespace {
 
 using window_fixture::LivingWindow;
 
-const controls::PictureModes kNatural{.center = true, .stretch = false, .proportional = false};
-const controls::PictureModes kFit{.center = true, .stretch = true, .proportional = true};
-const controls::PictureModes kStartup{.center = true, .stretch = false, .proportional = true};
+const picture::PictureModes kNatural{.center = true, .stretch = false, .proportional = false};
+const picture::PictureModes kFit{.center = true, .stretch = true, .proportional = true};
+const picture::PictureModes kStartup{.center = true, .stretch = false, .proportional = true};
 
 class SectionsAndTabs : public LivingWindow {
  protected:
@@ -45,7 +45,7 @@ struct TabCase {
   int section, tab;
   int category;  // 0: a folder opens instead
   bool wide;
-  controls::PictureModes mode;
+  picture::PictureModes mode;
   const char* note;  // the note's caption
   bool noteHiddenForMissingThumbnail;
   const char* opened;

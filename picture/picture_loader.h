@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "disc/disc.h"
-#include "controls/picture_box.h"
-#include "controls/picture_fit.h"
+#include "picture/loaded_picture.h"
+#include "picture/picture_fit.h"
 
-namespace controls {
+namespace picture {
 
 class PictureLoader : public QObject {
   Q_OBJECT
@@ -39,7 +39,7 @@ class PictureLoader : public QObject {
   struct Result {
     enum class State { Missing, Loaded, Failed };
     State state = State::Missing;
-    PictureBox::Loaded picture;  // Loaded
+    LoadedPicture picture;       // Loaded
     QString error;               // Failed, and Missing: what an error box would say
     std::chrono::nanoseconds took{};  // from the start of the load to its end, on its thread
   };
@@ -75,11 +75,14 @@ class PictureLoader : public QObject {
     Result result;
     size_t bytes = 0;
   };
+  // What the lock guards is read and changed only by the members that take `Held`: proof that
+  // the caller holds mutex_.
+  using Held = std::unique_lock<std::mutex>;
   void work(std::stop_token stop);
-  bool stillAsked(const Request& request) const;  // with mutex_ held
-  bool known(const Request& request) const;       // ready or under way; with mutex_ held
-  Done* findDone(const Request& request);         // with mutex_ held
-  void letGoOfUnasked();                          // with mutex_ held
+  bool stillAsked(const Held&, const Request& request) const;
+  bool known(const Held&, const Request& request) const;  // ready or under way
+  Done* findDone(const Held&, const Request& request);
+  void letGoOfUnasked(const Held&);
   // nullopt when the request was let go on the way.
   std::optional<Result> load(const Request& request);
 
@@ -99,4 +102,4 @@ class PictureLoader : public QObject {
   std::vector<std::jthread> workers_;  // last: stopped and joined first
 };
 
-}  // namespace controls
+}  // namespace picture

@@ -9,7 +9,6 @@
 #include <QSize>
 #include <QString>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "disc/disc.h"
 #include "disc/large_pages.h"
 
-namespace controls {
+namespace picture {
 
 // A file's bytes; large ones in large pages, where a photograph's megabytes arrive in a few
 // page faults instead of a thousand.
@@ -37,10 +36,7 @@ class JpegPicture {
   // thousands is a bomb. Counted before decoding, it is refused in a moment.
   static constexpr int kMaxScans = 100;
 
-  // Reads and checks the header of `path`; throws PictureError.
-  static JpegPicture fromFile(const std::filesystem::path& path);
-  // A file's bytes, refused past kMaxFileBytes; throw PictureError.
-  static PictureBytes readFile(const std::filesystem::path& path);
+  // A file's bytes, refused past kMaxFileBytes; throws PictureError naming it `name`.
   static PictureBytes readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name);
   static JpegPicture fromBytes(PictureBytes bytes, const QString& name);
 
@@ -64,4 +60,4 @@ class JpegPicture {
   QSize size_;
 };
 
-}  // namespace controls
+}  // namespace picture

@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace controls {
+namespace picture {
 
 struct PictureModes {
   bool center = false;
@@ -20,4 +20,4 @@ struct PictureModes {
 
 QRect pictureRect(QSize box, QSize picture, PictureModes modes);
 
-}  // namespace controls
+}  // namespace picture

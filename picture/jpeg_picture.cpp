@@ -1,18 +1,18 @@
-#include "controls/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 #include <turbojpeg.h>
 
 #include "disc/catalogue_error.h"
+#include "disc/file_bytes.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include <memory>
 
-namespace controls {
+namespace picture {
 namespace {
 
 struct TjDeleter {
@@ -70,41 +70,15 @@ QImage largeImage(QSize size) {
 
 }  // namespace
 
-PictureBytes JpegPicture::readFile(const std::filesystem::path& path) {
-  // The name as the person reads it; the path's own bytes to open the file, whatever they are.
-  const QString name = QString::fromStdString(path.string());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(name, QString::fromLocal8Bit(std::strerror(errno)));
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (length < 0) fail(name, QStringLiteral("the file cannot be read"));
-  if (length > kMaxFileBytes) fail(name, QStringLiteral("the file is too large to be a picture"));
-  PictureBytes bytes(static_cast<size_t>(length));
-  if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length)) fail(name, QStringLiteral("the file cannot be read"));
-  return bytes;
-}
-
 PictureBytes JpegPicture::readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name) {
+  catalog::FileBytes read;
   try {
-    const std::unique_ptr<catalog::DiscFile> file = disc.open(path);
-    if (file->sizeHint() > static_cast<uint64_t>(kMaxFileBytes)) fail(name, QStringLiteral("the file is too large to be a picture"));
-    PictureBytes bytes(static_cast<size_t>(file->sizeHint()));
-    size_t used = 0;
-    while (used < bytes.size()) {
-      const size_t n = file->read(reinterpret_cast<char*>(bytes.data()) + used, bytes.size() - used);
-      if (n == 0) break;
-      used += n;
-    }
-    bytes.resize(used);  // a file that shrank while it was read
-    return bytes;
+    read = catalog::readWhole(*disc.open(path), static_cast<uint64_t>(kMaxFileBytes));
   } catch (const catalog::CatalogueError& e) {
+    if (e.what() == catalog::messageForErrno(EFBIG)) fail(name, QStringLiteral("the file is too large to be a picture"));
     fail(name, QString::fromUtf8(e.what()));
   }
-}
-
-JpegPicture JpegPicture::fromFile(const std::filesystem::path& path) {
-  return fromBytes(readFile(path), QString::fromStdString(path.string()));
+  return PictureBytes(read.data(), read.data() + read.size());
 }
 
 JpegPicture JpegPicture::fromBytes(PictureBytes bytes, const QString& name) {
@@ -158,4 +132,4 @@ QImage JpegPicture::render(QSize size) const {
   return decoded.size() == size ? decoded : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-}  // namespace controls
+}  // namespace picture

@@ -1,12 +1,12 @@
-#include "controls/picture_loader.h"
+#include "picture/picture_loader.h"
 
 #include <algorithm>
 #include <exception>
 
-namespace controls {
+namespace picture {
 namespace {
 
-size_t bytesOf(const PictureBox::Loaded& picture) {
+size_t bytesOf(const LoadedPicture& picture) {
   return (picture.jpeg ? picture.jpeg->byteCount() : 0) + static_cast<size_t>(picture.image.sizeInBytes()) +
          static_cast<size_t>(picture.scaled.sizeInBytes());
 }
@@ -25,7 +25,7 @@ PictureLoader::PictureLoader(std::shared_ptr<const catalog::Disc> disc, int thre
 
 PictureLoader::~PictureLoader() {
   {
-    const std::lock_guard lock(mutex_);
+    const Held lock(mutex_);
     wanted_.reset();
     wantedWaiting_.reset();
     ahead_.clear();
@@ -38,39 +38,39 @@ PictureLoader::~PictureLoader() {
 
 void PictureLoader::want(const Request& request) {
   {
-    const std::lock_guard lock(mutex_);
+    const Held lock(mutex_);
     wanted_ = request;
     wantedWaiting_.reset();  // the one wanted before is passed: dropped before it starts
     eraseAll(aheadWaiting_, request);
-    if (!known(request)) wantedWaiting_ = request;
-    letGoOfUnasked();
+    if (!known(lock, request)) wantedWaiting_ = request;
+    letGoOfUnasked(lock);
   }
   work_.notify_all();
 }
 
 void PictureLoader::wantNothing() {
-  const std::lock_guard lock(mutex_);
+  const Held lock(mutex_);
   wanted_.reset();
   wantedWaiting_.reset();
-  letGoOfUnasked();
+  letGoOfUnasked(lock);
 }
 
 void PictureLoader::readAhead(std::vector<Request> requests) {
   {
-    const std::lock_guard lock(mutex_);
+    const Held lock(mutex_);
     ahead_ = std::move(requests);
     aheadWaiting_.clear();
     for (const Request& request : ahead_) {
-      if (!known(request) && request != wanted_) aheadWaiting_.push_back(request);
+      if (!known(lock, request) && request != wanted_) aheadWaiting_.push_back(request);
     }
-    letGoOfUnasked();
+    letGoOfUnasked(lock);
   }
   work_.notify_all();
 }
 
 std::optional<PictureLoader::Result> PictureLoader::take(const Request& request) {
-  const std::lock_guard lock(mutex_);
-  Done* done = findDone(request);
+  const Held lock(mutex_);
+  Done* done = findDone(lock, request);
   if (!done) return std::nullopt;
   // One read ahead stays while it is asked for: the user may come back to it.
   if (std::find(ahead_.begin(), ahead_.end(), request) != ahead_.end()) return done->result;
@@ -81,33 +81,33 @@ std::optional<PictureLoader::Result> PictureLoader::take(const Request& request)
 
 std::optional<PictureLoader::Result> PictureLoader::takeWithin(const Request& request, std::chrono::microseconds wait) {
   {
-    std::unique_lock lock(mutex_);
-    done_.wait_for(lock, wait, [&] { return findDone(request) != nullptr || wanted_ != request; });
+    Held lock(mutex_);
+    done_.wait_for(lock, wait, [&] { return findDone(lock, request) != nullptr || wanted_ != request; });
   }
   return take(request);
 }
 
 int PictureLoader::loadsStarted() const {
-  const std::lock_guard lock(mutex_);
+  const Held lock(mutex_);
   return started_;
 }
 
-bool PictureLoader::stillAsked(const Request& request) const {
+bool PictureLoader::stillAsked(const Held&, const Request& request) const {
   return wanted_ == request || std::find(ahead_.begin(), ahead_.end(), request) != ahead_.end();
 }
 
-bool PictureLoader::known(const Request& request) const {
+bool PictureLoader::known(const Held&, const Request& request) const {
   return std::find(underWay_.begin(), underWay_.end(), request) != underWay_.end() ||
          std::any_of(results_.begin(), results_.end(), [&](const Done& d) { return d.request == request; });
 }
 
-PictureLoader::Done* PictureLoader::findDone(const Request& request) {
+PictureLoader::Done* PictureLoader::findDone(const Held&, const Request& request) {
   const auto found = std::find_if(results_.begin(), results_.end(), [&](const Done& d) { return d.request == request; });
   return found == results_.end() ? nullptr : &*found;
 }
 
-void PictureLoader::letGoOfUnasked() {
-  std::erase_if(results_, [&](const Done& d) { return !stillAsked(d.request); });
+void PictureLoader::letGoOfUnasked(const Held& lock) {
+  std::erase_if(results_, [&](const Done& d) { return !stillAsked(lock, d.request); });
 }
 
 void PictureLoader::work(std::stop_token stop) {
@@ -115,7 +115,7 @@ void PictureLoader::work(std::stop_token stop) {
     Request request;
     bool wanted = false;
     {
-      std::unique_lock lock(mutex_);
+      Held lock(mutex_);
       // The wanted picture first; one read ahead only while another thread stays free for it.
       const auto hasWork = [&] {
         return wantedWaiting_.has_value() || (!aheadWaiting_.empty() && aheadUnderWay_ < threads_ - 1);
@@ -136,10 +136,10 @@ void PictureLoader::work(std::stop_token stop) {
     std::optional<Result> result = load(request);
     bool announce = false;
     {
-      const std::lock_guard lock(mutex_);
+      const Held lock(mutex_);
       eraseAll(underWay_, request);
       if (!wanted) --aheadUnderWay_;
-      if (result && stillAsked(request)) {
+      if (result && stillAsked(lock, request)) {
         const size_t bytes = result->state == Result::State::Loaded ? bytesOf(result->picture) : 0;
         size_t held = 0;
         for (const Done& d : results_) held += d.bytes;
@@ -156,8 +156,8 @@ void PictureLoader::work(std::stop_token stop) {
 std::optional<PictureLoader::Result> PictureLoader::load(const Request& request) {
   const auto start = std::chrono::steady_clock::now();
   const auto asked = [&] {
-    const std::lock_guard lock(mutex_);
-    return stillAsked(request);
+    const Held lock(mutex_);
+    return stillAsked(lock, request);
   };
   Result result;
   try {
@@ -168,7 +168,7 @@ std::optional<PictureLoader::Result> PictureLoader::load(const Request& request)
       const QString name = QString::fromStdString(path.found);
       PictureBytes bytes = JpegPicture::readBytes(*disc_, path, name);
       if (!asked()) return std::nullopt;
-      result.picture = PictureBox::loadPicture(std::move(bytes), name, request.box, request.modes, request.autoSize);
+      result.picture = loadPicture(std::move(bytes), name, request.box, request.modes, request.autoSize);
       result.state = Result::State::Loaded;
       result.error.clear();
     }
@@ -180,4 +180,4 @@ std::optional<PictureLoader::Result> PictureLoader::load(const Request& request)
   return result;
 }
 
-}  // namespace controls
+}  // namespace picture

@@ -1,8 +1,8 @@
-#include "controls/picture_fit.h"
+#include "picture/picture_fit.h"
 
 #include <algorithm>
 
-namespace controls {
+namespace picture {
 
 QRect pictureRect(QSize box, QSize picture, PictureModes modes) {
   if (picture.isEmpty() || box.isEmpty()) return {};
@@ -19,4 +19,4 @@ QRect pictureRect(QSize box, QSize picture, PictureModes modes) {
   return QRect(at, shown);
 }
 
-}  // namespace controls
+}  // namespace picture
