@@ -29,7 +29,7 @@ class TForm2;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // The window works on the disc whose root is `disc`: the current directory for the program.
+  // The window works on `disc`, opened by the program's start and shared with the desktop's shell.
   explicit TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -152,8 +152,8 @@ class TForm1 : public QWidget {
   void connectKeys();
   void describeForScreenReaders();
   void chooseSectionByKey(int section);
-  void stepTab(int step);
-  void openScreenshotByKey();  // +1 the next captioned tab, -1 the previous one
+  void stepTab(int step);  // +1 the next captioned tab, -1 the previous one
+  void openScreenshotByKey();
   void runTab(int tab);
   void finishTab(int tab);
   void forgetThumbnail();
@@ -191,10 +191,10 @@ class TForm1 : public QWidget {
   std::optional<picture::PictureLoader::Request> awaitedThumbnail_;  // the chosen item's, on its way
   QTimer staleThumbnail_;  // the pane stands empty when it runs out before the picture comes
   QTimer restOnLine_;      // the lines around the chosen one are read ahead when it runs out
-  bool discAnswersQuickly_ = true;
+  bool discAnswersQuickly_ = true;  // the last picture came within a frame: a step waits for the next
   std::chrono::milliseconds quickDiscWait_ = kSameFrame;
   std::unique_ptr<picture::PictureLoader> screenshots_;  // made at the first click
-  std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way  // the last picture came within a frame: a step waits for the next
+  std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way
   bool activated_ = false;
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

@@ -7,8 +7,7 @@
 
 namespace main_window {
 
-TForm2::TForm2(TForm1& main, picture::PictureLoader::Result picture)
-    : QDialog(nullptr), main_(main), picture_(std::move(picture)) {
+TForm2::TForm2(TForm1& main, picture::PictureLoader::Result picture) : QDialog(nullptr), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Screenshot"));
   setFont(designFont(11));

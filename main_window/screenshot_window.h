@@ -29,7 +29,6 @@ class TForm2 : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
-  TForm1& main_;
   picture::PictureLoader::Result picture_;
   controls::PictureBox* image1_;
   bool activated_ = false;
