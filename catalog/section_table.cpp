@@ -1,12 +1,14 @@
 #include "catalog/section_table.h"
 
+#include "catalog/record.h"
+
 namespace catalog {
 namespace {
 
 using M = PictureMode;
 using N = Note;
 
-const std::array<SectionEntry, 7> kSections = {{
+const std::array<SectionEntry, kSectionCount> kSections = {{
     // 1: Java applications and games
     {1, {2, 3, 4, 5}, 1, false,
      {{{.category = 1}, {.category = 2}, {.category = 3, .wide = true}, {.category = 3}}}},
@@ -38,9 +40,9 @@ const SectionEntry& section(int number) { return kSections.at(static_cast<size_t
 const std::vector<CategoryPlace>& categoryPlaces() {
   static const std::vector<CategoryPlace> places = [] {
     std::vector<CategoryPlace> out;
-    for (int c = 1; c <= 19; ++c) {
-      for (int s = 1; s <= 7 && (out.empty() || out.back().category != c); ++s) {
-        for (int t = 1; t <= 4; ++t) {
+    for (int c = 1; c <= kCategoryCount; ++c) {
+      for (int s = 1; s <= kSectionCount && (out.empty() || out.back().category != c); ++s) {
+        for (int t = 1; t <= kTabCount; ++t) {
           if (section(s).tabs[t - 1].category == c) {
             out.push_back({c, s, t});
             break;

@@ -7,6 +7,14 @@
 
 namespace catalog {
 
+inline constexpr int kSectionCount = 7;
+inline constexpr int kTabCount = 4;
+// The details pane's thumbnail, which thumbnails are decoded for, and the note it shows where an
+// item has none.
+inline constexpr int kThumbnailPaneWidth = 292;
+inline constexpr int kThumbnailPaneHeight = 217;
+inline constexpr const char* kNoScreenshotNote = "Нет скриншота";
+
 enum class PictureMode { Unchanged, Natural, Fit };
 enum class Note { Unchanged, NoImage, Hidden };
 
@@ -20,10 +28,10 @@ struct TabAction {
 
 struct SectionEntry {
   int captionLine;                    // menu line of the section's caption
-  std::array<int, 4> tabLines;        // menu lines of tabs 1..4; 0: the tab has no caption
+  std::array<int, kTabCount> tabLines;  // menu lines of tabs 1..4; 0: the tab has no caption
   int entryTab;                       // the tab run when the section is chosen
   bool lastTabEmptiedAfterPlacing;    // the caption of tab 4 goes once the tabs are placed
-  std::array<TabAction, 4> tabs;
+  std::array<TabAction, kTabCount> tabs;
 };
 
 // Sections 1..7.

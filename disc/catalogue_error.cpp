@@ -24,4 +24,6 @@ std::string messageForErrno(int error) {
   }
 }
 
+void failWithErrno(int error) { throw CatalogueError(messageForErrno(error)); }
+
 }  // namespace catalog

@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
-
 // A descriptor closed when it goes.
 class Fd {
  public:
@@ -41,16 +39,16 @@ class Fd {
 
 // The folder `name` in `parent`, made where missing, entered without following a link.
 Fd folderIn(int parent, const std::string& name, bool make) {
-  if (make && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) fail(errno);
+  if (make && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) failWithErrno(errno);
   const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) fail(errno == ELOOP ? ENOTDIR : errno);
+  if (fd < 0) failWithErrno(errno == ELOOP ? ENOTDIR : errno);
   return Fd(fd);
 }
 
 // The folder at `relative` below `from`, level by level.
 Fd folderBelow(Fd from, const fs::path& relative, bool make) {
   for (const fs::path& name : relative) {
-    if (name.empty() || name == "." || name == "..") fail(ENOENT);
+    if (name.empty() || name == "." || name == "..") failWithErrno(ENOENT);
     from = folderIn(from.get(), name.string(), make);
   }
   return from;
@@ -60,7 +58,7 @@ Fd openRoot(const fs::path& root, bool make) {
   std::error_code ignored;
   if (make) fs::create_directories(root, ignored);
   const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) fail(errno);
+  if (fd < 0) failWithErrno(errno);
   return Fd(fd);
 }
 
@@ -130,19 +128,19 @@ class FolderSink : public CopySink {
   void startFile(const fs::path& relative) override {
     file_ = Fd(::openat(folderOf(relative).get(), relative.filename().c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file_.get() < 0) fail(errno);
+    if (file_.get() < 0) failWithErrno(errno);
   }
   void write(const char* bytes, size_t count) override {
     for (size_t written = 0; written < count;) {
       const ssize_t w = ::write(file_.get(), bytes + written, count - written);
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) fail(errno);
+      if (w < 0) failWithErrno(errno);
       written += static_cast<size_t>(w);
     }
   }
   void endFile() override {
     const int fd = std::exchange(file_, Fd()).release();
-    if (::close(fd) != 0) fail(errno);
+    if (::close(fd) != 0) failWithErrno(errno);
   }
 
  private:
@@ -181,7 +179,7 @@ bool copyIsWhole(const fs::path& root, const fs::path& relative) {
 }
 
 std::shared_ptr<const CopyPlan> planCopy(const Disc& disc, const DiscPath& from, std::vector<std::string>* skipped) {
-  if (!from.exists() || !from.folder) fail(ENOENT);
+  if (!from.exists() || !from.folder) failWithErrno(ENOENT);
   auto plan = std::make_shared<CopyPlan>();
   plan->skipped = skipped;
   collect(disc, from, fs::path(), 0, *plan);
@@ -216,7 +214,7 @@ bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgr
 
 bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const fs::path& relative, CopyProgress& progress,
              std::stop_token stop, std::vector<std::string>* skipped) {
-  if (relative.empty()) fail(ENOENT);
+  if (relative.empty()) failWithErrno(ENOENT);
   // Nothing is made before the folder's listing is known to fit the bounds.
   const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
   const std::string leaf = relative.filename().string();
@@ -237,12 +235,12 @@ bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const
       return false;
     }
     // A folder already in the place holds earlier copies of folders inside this one: set aside.
-    if (::renameat(parent.get(), leaf.c_str(), parent.get(), replaced.c_str()) != 0 && errno != ENOENT) fail(errno);
-    if (::renameat(parent.get(), partial.c_str(), parent.get(), leaf.c_str()) != 0) fail(errno);
+    if (::renameat(parent.get(), leaf.c_str(), parent.get(), replaced.c_str()) != 0 && errno != ENOENT) failWithErrno(errno);
+    if (::renameat(parent.get(), partial.c_str(), parent.get(), leaf.c_str()) != 0) failWithErrno(errno);
     fs::remove_all(parentPath / replaced, ignored);
     const Fd marks = folderBelow(openRoot(root, false), kMarks, true);
     const Fd mark(::openat(marks.get(), markOf(relative).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (mark.get() < 0) fail(errno);
+    if (mark.get() < 0) failWithErrno(errno);
   } catch (...) {
     fs::remove_all(parentPath / partial, ignored);
     throw;

@@ -11,8 +11,6 @@
 namespace catalog {
 namespace {
 
-[[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
-
 }  // namespace
 
 FileBytes::FileBytes(size_t capacity) : data_(static_cast<char*>(allocateLarge(capacity))), capacity_(capacity) {}
@@ -46,18 +44,18 @@ FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath, uint64_t 
   const DiscPath path = disc.resolve(windowsPath);
   switch (path.state) {
     case DiscPath::State::Exists: break;
-    case DiscPath::State::Missing: fail(ENOENT);
-    case DiscPath::State::FolderMissing: fail(ENOTDIR);
-    case DiscPath::State::NoAccess: fail(EACCES);
-    case DiscPath::State::Outside: fail(ENOENT);
+    case DiscPath::State::Missing: failWithErrno(ENOENT);
+    case DiscPath::State::FolderMissing: failWithErrno(ENOTDIR);
+    case DiscPath::State::NoAccess: failWithErrno(EACCES);
+    case DiscPath::State::Outside: failWithErrno(ENOENT);
   }
   // Windows refuses to open a folder as a file with "access denied".
-  if (path.folder) fail(EISDIR);
+  if (path.folder) failWithErrno(EISDIR);
   return readWhole(*disc.open(path), limit);
 }
 
 FileBytes readWhole(DiscFile& file, uint64_t limit) {
-  if (file.sizeHint() > limit) fail(EFBIG);
+  if (file.sizeHint() > limit) failWithErrno(EFBIG);
   // The size is a hint only: a file of a folder disc may grow or shrink while it is read.
   FileBytes bytes(static_cast<size_t>(file.sizeHint()));
   size_t used = 0;
@@ -66,7 +64,7 @@ FileBytes readWhole(DiscFile& file, uint64_t limit) {
       char probe[4096];
       const size_t n = file.read(probe, sizeof probe);
       if (n == 0) break;
-      if (used + n > limit) fail(EFBIG);
+      if (used + n > limit) failWithErrno(EFBIG);
       bytes.grow(bytes.capacity() * 2 + sizeof probe);
       std::memcpy(bytes.data() + used, probe, n);
       used += n;

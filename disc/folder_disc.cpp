@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
-
 bool isLink(const fs::path& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -69,7 +67,7 @@ class HostFile : public DiscFile {
   explicit HostFile(const fs::path& path)
       // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
       : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
-    if (fd_ < 0) fail(errno);
+    if (fd_ < 0) failWithErrno(errno);
     struct stat info {};
     if (::fstat(fd_, &info) != 0) failClosing(errno);
     if (S_ISDIR(info.st_mode)) failClosing(EISDIR);
@@ -86,14 +84,14 @@ class HostFile : public DiscFile {
     for (;;) {
       const ssize_t n = ::read(fd_, into, size);
       if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) fail(errno);
+      if (errno != EINTR) failWithErrno(errno);
     }
   }
 
  private:
   [[noreturn]] void failClosing(int error) {
     ::close(fd_);
-    fail(error);
+    failWithErrno(error);
   }
 
   int fd_;
@@ -154,7 +152,7 @@ DiscPath FolderDisc::resolve(std::string_view windowsPath) const {
 }
 
 std::unique_ptr<DiscFile> FolderDisc::open(const DiscPath& path) const {
-  if (!path.exists() || path.host.empty()) fail(ENOENT);
+  if (!path.exists() || path.host.empty()) failWithErrno(ENOENT);
   return std::make_unique<HostFile>(path.host);
 }
 
@@ -162,7 +160,7 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
   std::vector<DiscEntry> entries;
   if (!folder.exists() || !folder.folder) return entries;
   DIR* dir = ::opendir(folder.host.c_str());
-  if (!dir) fail(errno);
+  if (!dir) failWithErrno(errno);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;

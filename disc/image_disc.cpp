@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(int error) { throw CatalogueError(messageForErrno(error)); }
-
 // How many links one path may pass through: more is a loop.
 constexpr int kMaxLinks = 8;
 
@@ -63,12 +61,12 @@ class ImageFile : public DiscFile {
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, left));
     if (skip == 0 && wanted >= kSectorBytes) {
       const uint32_t sectors = static_cast<uint32_t>(std::min<size_t>(wanted / kSectorBytes, kRunSectors));
-      if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), sectors, into)) fail(EIO);
+      if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), sectors, into)) failWithErrno(EIO);
       position_ += uint64_t{sectors} * kSectorBytes;
       return size_t{sectors} * kSectorBytes;
     }
     char buffer[kSectorBytes];
-    if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), 1, buffer)) fail(EIO);
+    if (!disc_.readSectors(extent_ + static_cast<uint32_t>(sector), 1, buffer)) failWithErrno(EIO);
     const size_t n = std::min(wanted, kSectorBytes - skip);
     std::memcpy(into, buffer + skip, n);
     position_ += n;
@@ -200,8 +198,8 @@ DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
 }
 
 std::unique_ptr<DiscFile> ImageDisc::open(const DiscPath& path) const {
-  if (!path.exists()) fail(ENOENT);
-  if (path.folder) fail(EISDIR);
+  if (!path.exists()) failWithErrno(ENOENT);
+  if (path.folder) failWithErrno(EISDIR);
   return std::make_unique<ImageFile>(*this, path.extent, path.size);
 }
 
@@ -210,7 +208,7 @@ std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   if (!path.exists() || !path.folder) return out;
   // A folder's place is its path's: listings are cached by extent, so this reads nothing new.
   const Listing entries = path.extent ? folderAt(path.extent, path.size) : root();
-  if (!entries) fail(EIO);
+  if (!entries) failWithErrno(EIO);
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
     DiscPath child;

@@ -28,7 +28,7 @@ void TForm1::FormActivate() {
     controls::reportError(QStringLiteral("Out of memory"));
     return;
   }
-  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(6 * k + 1)));
+  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(catalog::section(k + 1).captionLine)));
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
   CurrentSection = 1;
   CurrentCategory = 1;
@@ -38,7 +38,7 @@ void TForm1::FormActivate() {
   giveListTheFocus();
   ReloadList();
   controls::setToolTipTime(30000);
-  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(2 + k)));
+  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(catalog::section(1).tabLines[k])));
   PlaceTabs();
   announceSectionAndTab();
   if (!c_.Timer1->isActive()) c_.Timer1->start();

@@ -19,7 +19,6 @@ namespace main_window {
 namespace {
 
 constexpr int kPlainColour = 26;          // RGB 26, 0, 0
-constexpr int kChosenColour = 443899;     // amber
 
 item_list::GridKey gridKey(int key) {
   switch (key) {
@@ -145,7 +144,7 @@ void TForm1::ChooseLine(int line) {
 void TForm1::MarkChosenLine() {
   ResetLineMarks();
   controls::TextLabel* chosen = c_.lines[SelectedLine - 1];
-  chosen->setFontColour(controls::tColor(kChosenColour));
+  chosen->setFontColour(controls::tColor(kAmber));
   chosen->setFontStyle(true);
   chosen->setAccessibleCurrent(true);
   grid_.SetRow(grid_.TopRow() + SelectedLine - 1);  // where it is already, nothing more happens

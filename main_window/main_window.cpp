@@ -24,7 +24,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kHeaderHeight = 111;
-constexpr int kTabRestColour = 12676113;
 constexpr int kTabLightColour = 14730409;
 
 // Enabling a running timer leaves it on its current interval.
@@ -156,7 +155,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer2Timer() {
-  setTabColour(kTabRestColour);
+  setTabColour(kTabCaption);
   enable(c_.Timer1);
   c_.Timer2->stop();
 }
@@ -164,7 +163,7 @@ void TForm1::Timer2Timer() {
 void TForm1::ppunkt2MouseMove() {
   c_.Timer1->stop();
   c_.Timer2->stop();
-  setTabColour(kTabRestColour);
+  setTabColour(kTabCaption);
 }
 
 }  // namespace main_window

@@ -22,7 +22,7 @@ namespace {
 const picture::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};
 const picture::PictureModes kFitMode{.center = true, .stretch = true, .proportional = true};
 
-QString noScreenshot() { return QString::fromUtf8("Нет скриншота"); }
+QString noScreenshot() { return QString::fromUtf8(catalog::kNoScreenshotNote); }
 QString noImage() { return QString::fromUtf8("Нет изображения"); }
 
 }  // namespace

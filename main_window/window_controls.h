@@ -3,6 +3,8 @@
 // (as Qt children); this is the window's handle on them.
 #include <array>
 
+#include "catalog/section_table.h"
+
 class QScrollBar;
 class QTimer;
 class QWidget;
@@ -21,8 +23,11 @@ class GridWidget;
 
 namespace main_window {
 
-inline constexpr int kSections = 7;
-inline constexpr int kTabs = 4;
+inline constexpr int kSections = catalog::kSectionCount;
+inline constexpr int kTabs = catalog::kTabCount;
+// The design's colours (TColor values, 0x00BBGGRR) that more than one part of the window uses.
+inline constexpr int kAmber = 443899;          // the chosen line, the tab strip
+inline constexpr int kTabCaption = 12676113;   // tab captions at rest
 inline constexpr int kLines = 25;
 
 struct WindowControls {

@@ -22,9 +22,7 @@ using controls::tColor;
 
 constexpr int kShapePen = 9324800;        // dark blue, every shape's border
 constexpr int kPanelRed = 2300909;        // the three panels
-constexpr int kTabStripYellow = 443899;   // the tab strip
 constexpr int kMenuColour = 12874027;     // section captions
-constexpr int kTabColour = 12676113;      // tab captions
 constexpr int kFirstLineColour = 15575113;  // Label1 as laid out
 
 template <typename T, typename... Args>
@@ -108,7 +106,7 @@ void buildTabs(WindowControls& c, QWidget* panel) {
   const int lefts[kTabs] = {192, 360, 480, 600};
   for (int k = 0; k < kTabs; ++k) {
     auto* tab = label(panel, QStringLiteral("ppunkt%1").arg(k + 1), QPoint(lefts[k], 20),
-                      designFont(13, true, k == 0), tColor(kTabColour));
+                      designFont(13, true, k == 0), tColor(kTabCaption));
     tab->setLineHeight(16);
     tab->setCursor(Qt::PointingHandCursor);
     tab->setCaption(QStringLiteral("ppunkt%1").arg(k + 1));
@@ -132,10 +130,10 @@ void buildDetails(WindowControls& c, QWidget* panel) {
   note->resize(92, 34);
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  note->setCaption(QString::fromUtf8("Нет скриншота"));
+  note->setCaption(QString::fromUtf8(catalog::kNoScreenshotNote));
   c.LabelPodScreenwotom = note;
 
-  c.ImageShot = picture(panel, QStringLiteral("ImageShot"), QRect(494, 45, 292, 217));
+  c.ImageShot = picture(panel, QStringLiteral("ImageShot"), QRect(494, 45, catalog::kThumbnailPaneWidth, catalog::kThumbnailPaneHeight));
   c.ImageShot->setModes({.center = true, .stretch = false, .proportional = true});
   c.ImageShot->setAccessibleName(QString::fromUtf8("Снимок экрана"));
 }
@@ -165,7 +163,7 @@ WindowControls buildWindowLayout(QWidget* window) {
   c.Image2 = picture(p1, QStringLiteral("Image2"), QRect(0, 0, 800, 489));
   c.Image2->setBackdrop(contentBackground());
   controls::setDecorative(c.Image2);
-  c.Shape4 = shape(p1, QStringLiteral("Shape4"), QRect(184, 17, 604, 23), kTabStripYellow);
+  c.Shape4 = shape(p1, QStringLiteral("Shape4"), QRect(184, 17, 604, 23), kAmber);
   buildMenu(c, p1);
   buildTabs(c, p1);
   c.Shape1 = shape(p1, QStringLiteral("Shape1"), QRect(184, 43, 296, 436), kPanelRed);

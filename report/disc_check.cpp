@@ -31,7 +31,7 @@ using catalog::DiscFault;
 using catalog::DiscPath;
 
 // The size the thumbnail pane decodes a picture for.
-const QSize kThumbnailPane(292, 217);
+const QSize kThumbnailPane(catalog::kThumbnailPaneWidth, catalog::kThumbnailPaneHeight);
 
 DiscFault itemFault(bool note, std::string kind, int category, int item, std::string file, std::string message) {
   DiscFault f;
@@ -82,7 +82,8 @@ std::vector<DiscFault> checkItem(const catalog::Disc& disc, const catalog::Catal
   }
   if (!picture.isFile()) {
     add(true, "thumbnail-missing", thumbnail,
-        catalog::showsNoteWithoutThumbnail(c) ? "no thumbnail: the pane shows \"Нет скриншота\"" : "no thumbnail");
+        catalog::showsNoteWithoutThumbnail(c) ? std::string("no thumbnail: the pane shows \"") + catalog::kNoScreenshotNote + "\""
+                                               : std::string("no thumbnail"));
     return faults;  // without a thumbnail there is nothing to click for the screenshot
   }
   if (const std::string problem = pictureProblem(disc, picture, true); !problem.empty()) {
@@ -113,10 +114,10 @@ void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faul
     f.message = "no caption for " + what + ": the menu file is shorter, or the line is empty";
     faults.push_back(f);
   };
-  for (int s = 1; s <= 7; ++s) {
+  for (int s = 1; s <= catalog::kSectionCount; ++s) {
     need(section(s).captionLine, "section " + std::to_string(s));
-    for (int t = 1; t <= 4; ++t) {
-      if (t == 4 && section(s).lastTabEmptiedAfterPlacing) continue;  // out of reach in any case
+    for (int t = 1; t <= catalog::kTabCount; ++t) {
+      if (t == catalog::kTabCount && section(s).lastTabEmptiedAfterPlacing) continue;  // out of reach in any case
       if (const int line = section(s).tabLines[t - 1]) need(line, "tab " + std::to_string(t) + " of section " + std::to_string(s));
     }
   }
