@@ -12,9 +12,6 @@ namespace catalog {
 namespace {
 
 constexpr std::string_view kDbFolder = ".\\DB";
-constexpr std::string_view kMenuFile = kCatalogueFiles[kRecordDatabaseCount];
-constexpr std::string_view kAboutManualFile = kCatalogueFiles[kRecordDatabaseCount + 1];
-constexpr std::string_view kAboutMidiFile = kCatalogueFiles[kRecordDatabaseCount + 2];
 
 }  // namespace
 
@@ -26,18 +23,21 @@ FileBytes readCatalogueFile(const Disc& disc, std::string_view path) {
   return bytes;
 }
 
-LineList Catalogue::readLines(const Disc& disc, std::string_view path, std::vector<std::string>& failures) {
+LineList Catalogue::readLines(const Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace) {
   try {
-    files_.push_back(readCatalogueFile(disc, path));
+    files_.push_back(readCatalogueFile(disc, kCatalogueFiles[file]));
   } catch (const CatalogueError& e) {
     failures.emplace_back(e.what());
+    if (trace) trace->unreadable[file] = e.what();
     return {};
   }
   FileBytes& bytes = files_.back();
-  return splitLinesInPlace(bytes.data(), bytes.size());
+  LineList lines = splitLinesInPlace(bytes.data(), bytes.size());
+  if (trace) trace->lines[file] = lines.size();
+  return lines;
 }
 
-std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::string& collationLocale) {
+std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::string& collationLocale, LoadTrace* trace) {
   const DiscPath db = disc.resolve(kDbFolder);
   // A DB behind a link off the disc is as missing as its files would be.
   if (db.state == DiscPath::State::Outside) throw CatalogueError(messageForErrno(ENOENT));
@@ -47,26 +47,30 @@ std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::s
   // 1. Merge the five databases into one run of lines.
   LineList lineBuffer;
   for (size_t f = 0; f < kRecordDatabaseCount; ++f) {
-    const std::string_view path = kCatalogueFiles[f];
-    const LineList lines = readLines(disc, path, failures);
+    const LineList lines = readLines(disc, f, failures, trace);
     lineBuffer.insert(lineBuffer.end(), lines.begin(), lines.end());
     lineCount_ += lines.size();
   }
 
   // 2. The menu: line n captions MenuText(n).
-  const LineList menu = readLines(disc, kMenuFile, failures);
+  const LineList menu = readLines(disc, kRecordDatabaseCount, failures, trace);
   menuText_.assign(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(menu.size(), kMenuLines)));
 
   // 3. The about texts: each keeps the last line of its file.
   auto lastLine = [](const LineList& lines) {
     return lines.empty() ? std::string_view{} : lines.back();
   };
-  aboutManualText_ = lastLine(readLines(disc, kAboutManualFile, failures));
-  aboutMidiText_ = lastLine(readLines(disc, kAboutMidiFile, failures));
+  aboutManualText_ = lastLine(readLines(disc, kRecordDatabaseCount + 1, failures, trace));
+  aboutMidiText_ = lastLine(readLines(disc, kRecordDatabaseCount + 2, failures, trace));
 
   // 4. Sort, letter case ignored, keeping the first of lines that compare equal.
   const std::vector<size_t> sorted = CaseInsensitiveOrder(collationLocale).sortDistinct(lineBuffer);
   sortedLineCount_ = sorted.size();
+  if (trace) {
+    trace->databaseLines = lineBuffer;
+    trace->kept.assign(lineBuffer.size(), false);
+    for (const size_t i : sorted) trace->kept[i] = true;
+  }
 
   // 5 and 6. Split each line into its fields and deal it into the category its code names.
   // The sorted order visits the lines at random: ask for the next ones early.

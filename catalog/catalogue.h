@@ -33,14 +33,24 @@ inline constexpr size_t kMaxCatalogueFileLines = size_t{1} << 20;
 // One catalogue file's bytes, for the loader and the audit alike. Throws CatalogueError.
 FileBytes readCatalogueFile(const Disc& disc, std::string_view path);
 
+// What a load met, file by file and line by line, for the audit of a disc's catalogue files. Its
+// lines are views into the catalogue's own files: it lives no longer than the catalogue.
+struct LoadTrace {
+  std::array<std::string, kCatalogueFiles.size()> unreadable;  // per file: why it could not be read
+  std::array<size_t, kCatalogueFiles.size()> lines{};          // per file: its lines
+  LineList databaseLines;  // the five databases' lines, file after file, empty and repeated ones included
+  std::vector<bool> kept;  // per database line: the first of the lines equal to it but for letter case
+};
+
 class Catalogue {
  public:
   // Reads the databases, the menu file and the about files in that order, then sorts the
   // database lines, drops the repeated ones and deals them into the categories. A file that
   // cannot be read is taken as empty and the loading goes on: the messages of such files come
   // back in the order of the files, so that a scratched disc still shows all that could be read.
-  // A disc with no DB folder at all is no disc: CatalogueError, and nothing is filled.
-  std::vector<std::string> LoadCatalogue(const Disc& disc, const std::string& collationLocale);
+  // A disc with no DB folder at all is no disc: CatalogueError, and nothing is filled. `trace`,
+  // where given, is filled for the audit.
+  std::vector<std::string> LoadCatalogue(const Disc& disc, const std::string& collationLocale, LoadTrace* trace = nullptr);
 
   // Read access. Categories are 1..19, items 1..ItemCount, menu lines 1..100; anything outside
   // gives 0 or the empty string.
@@ -63,7 +73,7 @@ class Catalogue {
   };
 
   const Item* item(int category, int item) const;
-  LineList readLines(const Disc& disc, std::string_view path, std::vector<std::string>& failures);
+  LineList readLines(const Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace);
 
   // The file contents; every text of the tables is a view into them.
   std::vector<FileBytes> files_;

@@ -3,11 +3,7 @@
 #include <algorithm>
 
 #include "catalog/catalogue.h"
-#include "disc/catalogue_error.h"
-#include "catalog/collation.h"
 #include "disc/cp1251.h"
-#include "disc/file_bytes.h"
-#include "catalog/line_reader.h"
 #include "catalog/record.h"
 
 namespace catalog {
@@ -31,34 +27,22 @@ std::string consequence(const std::string& file) {
 
 }  // namespace
 
-std::vector<DiscFault> auditCatalogueFiles(const Disc& disc, const std::string& collationLocale) {
+std::vector<DiscFault> auditCatalogueFiles(const LoadTrace& trace) {
   std::vector<DiscFault> faults;
-  std::vector<FileBytes> contents;
-  LineList lines;
   std::vector<std::pair<size_t, size_t>> origin;  // of each database line: file, line number
   for (size_t f = 0; f < kCatalogueFiles.size(); ++f) {
     const std::string file(kCatalogueFiles[f]);
-    try {
-      contents.push_back(readCatalogueFile(disc, file));
-    } catch (const CatalogueError& e) {
-      faults.push_back(fault("file-unreadable", file, 0, std::string(e.what()) + ": taken as empty, so " + consequence(file)));
+    if (!trace.unreadable[f].empty()) {
+      faults.push_back(fault("file-unreadable", file, 0, trace.unreadable[f] + ": taken as empty, so " + consequence(file)));
       continue;
     }
-    FileBytes& bytes = contents.back();
-    const LineList read = splitLinesInPlace(bytes.data(), bytes.size());
     // An empty database is a category left for later; an empty menu or about file shows as a fault.
-    if (read.empty() && f >= kRecordDatabaseCount) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
+    if (trace.lines[f] == 0 && f >= kRecordDatabaseCount) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
     if (f >= kRecordDatabaseCount) continue;
-    for (size_t n = 0; n < read.size(); ++n) {
-      lines.push_back(read[n]);
-      origin.emplace_back(f, n + 1);
-    }
+    for (size_t n = 0; n < trace.lines[f]; ++n) origin.emplace_back(f, n + 1);
   }
-
-  // The loader keeps the first of lines equal but for letter case; the others are merged into it.
-  const std::vector<size_t> kept = CaseInsensitiveOrder(collationLocale).sortDistinct(lines);
-  std::vector<bool> isKept(lines.size());
-  for (const size_t i : kept) isKept[i] = true;
+  const LineList& lines = trace.databaseLines;
+  const std::vector<bool>& isKept = trace.kept;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string file(kCatalogueFiles[origin[i].first]);
     const size_t number = origin[i].second;

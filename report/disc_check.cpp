@@ -128,8 +128,9 @@ void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faul
 std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
                                  catalog::Catalogue& catalogue, std::FILE* progress) {
   std::vector<DiscFault> faults;
+  catalog::LoadTrace trace;
   try {
-    catalogue.LoadCatalogue(disc, collationLocale);
+    catalogue.LoadCatalogue(disc, collationLocale, &trace);
   } catch (const catalog::CatalogueError& e) {
     DiscFault f;
     f.kind = "no-catalogue";
@@ -137,7 +138,7 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
     f.message = std::string(e.what()) + ": no catalogue folder, the window stays in its layout state";
     return {f};
   }
-  faults = catalog::auditCatalogueFiles(disc, collationLocale);
+  faults = catalog::auditCatalogueFiles(trace);
   checkMenu(catalogue, faults);
   for (const CategoryPlace& place : categoryPlaces()) {
     if (catalogue.ItemCount(place.category) == 0) {

@@ -58,11 +58,12 @@ TEST(HostileDiscs, ACatalogueFileOfAbsurdSizeIsRefused) {
                        {"dbjava.mob", "2@Tetris@Tetris@A game\r\n"}});
   const catalog::FolderDisc folder(disc.root());
   catalog::Catalogue catalogue;
-  EXPECT_EQ(catalogue.LoadCatalogue(folder, "root"), std::vector<std::string>{"File too large"});
+  catalog::LoadTrace trace;
+  EXPECT_EQ(catalogue.LoadCatalogue(folder, "root", &trace), std::vector<std::string>{"File too large"});
   int items = 0;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) items += catalogue.ItemCount(c);
   EXPECT_EQ(items, 1);
-  const auto faults = catalog::auditCatalogueFiles(folder, "root");
+  const auto faults = catalog::auditCatalogueFiles(trace);
   const auto soft = std::find_if(faults.begin(), faults.end(), [](const auto& f) { return f.file == ".\\DB\\dbsoft.mob"; });
   ASSERT_NE(soft, faults.end());
   EXPECT_EQ(soft->kind, "file-unreadable");
