@@ -11,6 +11,10 @@
 // - a path that would leave the root (rooted, a drive letter or any ":", ".." above the root, a
 //   NUL byte) does not exist and is never opened; neither does a path through a link that leads
 //   off the disc.
+//
+// Threads and lifetimes: every member of a Disc may run on several threads at once (the window's,
+// the picture loader's, a copy's); a DiscFile is read by one thread at a time and must not
+// outlive the Disc that opened it; a DiscPath means something only to the Disc that resolved it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
