@@ -28,6 +28,8 @@ class SlowDisc : public catalog::Disc {
   std::vector<catalog::DiscEntry> list(const catalog::DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return inner_->onHost(); }
+  std::optional<std::filesystem::path> hostPath(const catalog::DiscPath& path) const override { return inner_->hostPath(path); }
+  uint64_t capacity() const override { return inner_->capacity(); }
 
  private:
   std::shared_ptr<const catalog::Disc> inner_;

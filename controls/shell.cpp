@@ -21,8 +21,8 @@ void DesktopShell::openDiscPath(std::string_view windowsPath) {
   const catalog::DiscPath path = disc_->resolve(windowsPath);
   // A file named as the folder is never handed to the desktop, which would run what it holds.
   if (path.state == catalog::DiscPath::State::Outside || (path.exists() && !path.folder)) return;
-  if (disc_->onHost()) {
-    const QString local = QString::fromStdString(std::filesystem::absolute(path.host).lexically_normal().string());
+  if (const std::optional<std::filesystem::path> host = disc_->hostPath(path)) {
+    const QString local = QString::fromStdString(std::filesystem::absolute(*host).lexically_normal().string());
     QDesktopServices::openUrl(QUrl::fromLocalFile(local));
     return;
   }

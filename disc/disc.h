@@ -15,8 +15,10 @@
 // Threads and lifetimes: every member of a Disc may run on several threads at once (the window's,
 // the picture loader's, a copy's); a DiscFile is read by one thread at a time and must not
 // outlive the Disc that opened it; a DiscPath means something only to the Disc that resolved it.
+#include <any>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,15 +36,16 @@ struct DiscPath {
   };
   State state = State::Outside;
   bool folder = false;  // what an existing path names
-  // On a folder disc, the host path: the found part as it is on disk, the rest as given (UTF-8).
-  // Empty on an image and for a path outside the disc.
-  std::filesystem::path host;
   // The path as found on the disc, the rest as given: "/"-separated below its root, in UTF-8
   // where the disc's names are. What messages name the file by.
   std::string found;
-  // Where an image keeps the entry: its first sector and its size in bytes.
-  uint32_t extent = 0;
-  uint64_t size = 0;
+  uint64_t size = 0;  // of an existing file, as the disc gives it
+  // Where the disc keeps the entry, in its own terms (a host path, an image's sectors): read only
+  // by the disc that resolved the path.
+  std::any place;
+  // The same for two paths to one entry of a disc that can tell (an image's folders may hold
+  // themselves); 0 where it cannot.
+  uint64_t node = 0;
 
   // A path that names nothing, for the reason given.
   static DiscPath none(State why) {
@@ -77,7 +80,10 @@ class Disc {
  public:
   virtual ~Disc() = default;
 
-  virtual DiscPath resolve(std::string_view windowsPath) const = 0;
+  // The one walk of every disc: the path's components from the root, each looked up by the
+  // shared rules in its folder (step), a link replaced by its target while that stays on the
+  // disc. Discs that stand for another forward it instead.
+  virtual DiscPath resolve(std::string_view windowsPath) const;
   // Opens an existing file; throws CatalogueError with the message for what went wrong.
   virtual std::unique_ptr<DiscFile> open(const DiscPath& path) const = 0;
   // The entries of an existing folder in the disc's order, "." and ".." left out.
@@ -90,7 +96,36 @@ class Disc {
   // True for a folder on the host: the desktop opens its folders where they are.
   virtual bool onHost() const = 0;
 
+  // Where the desktop finds the path on the host (the path as mapped, for a missing one too);
+  // nothing for a disc that is no folder of the host.
+  virtual std::optional<std::filesystem::path> hostPath(const DiscPath&) const { return std::nullopt; }
+
   bool fileExists(std::string_view windowsPath) const { return resolve(windowsPath).isFile(); }
+
+ protected:
+  // What a folder holds under one name, by the shared rules.
+  struct Step {
+    enum class Kind {
+      Found,       // `entry`, which exists
+      Missing,     // no entry of that name
+      NoAccess,    // the folder may not be searched
+      Unreadable,  // the folder cannot be read: nothing below it can be found
+      Dangling,    // an entry named so, but nothing behind it (`entry` has its name and place)
+      Link,        // a link: `target` is where it leads from the root; none when it leaves the disc
+      Outside,     // a link that leads off the disc
+    };
+    Kind kind = Kind::Missing;
+    DiscPath entry;
+    std::optional<std::vector<std::string>> target;
+  };
+  virtual DiscPath rootPath() const { return {}; }
+  // `folder` is an existing folder this disc resolved.
+  virtual Step step(const DiscPath& /*folder*/, const std::string& /*name*/) const { return {}; }
+  // The place of `name` below `at` in a path that names nothing (for hostPath).
+  virtual std::any placeBelow(const DiscPath& /*at*/, const std::string& /*name*/) const { return {}; }
+
+ private:
+  DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
 };
 
 // Opens whatever `location` is: a folder, or an image file of a disc. Throws CatalogueError with

@@ -81,7 +81,7 @@ struct Item {
 
 struct CopyPlan {
   std::vector<Item> folders, files;
-  std::set<uint32_t> seen;  // the folders' extents: a damaged image's folders can hold themselves
+  std::set<uint64_t> seen;  // the folders' nodes: a damaged image's folders can hold themselves
   uint64_t bytes = 0;
   std::vector<std::string>* skipped = nullptr;
 };
@@ -98,7 +98,7 @@ void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int dep
     plan.bytes += from.size;
     return;
   }
-  if (from.extent && !plan.seen.insert(from.extent).second) return;  // copied once, where first met
+  if (from.node && !plan.seen.insert(from.node).second) return;  // copied once, where first met
   if (depth > kMaxCopyDepth) {
     if (plan.skipped) plan.skipped->push_back(from.found + ": deeper than " + std::to_string(kMaxCopyDepth) + " folders");
     return;

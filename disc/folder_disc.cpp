@@ -111,60 +111,69 @@ bool FolderDisc::leadsInside(const fs::path& link) const {
   return real.size() == realRoot_.size() || realRoot_.back() == '/' || real[realRoot_.size()] == '/';
 }
 
-DiscPath FolderDisc::resolve(std::string_view windowsPath) const {
-  const auto parts = confinedComponents(windowsPath);
-  if (!parts) return {};
-  if (beyondAnyDisc(*parts)) return DiscPath::none(DiscPath::State::FolderMissing);
+DiscPath FolderDisc::rootPath() const {
+  DiscPath root;
+  root.state = DiscPath::State::Exists;
+  root.folder = true;
+  root.place = root_;
+  return root;
+}
 
-  DiscPath out;
-  fs::path host = root_;
-  auto unfound = [&](size_t from, DiscPath::State state) {
-    for (size_t rest = from; rest < parts->size(); ++rest) {
-      host /= (*parts)[rest];
-      out.found += (out.found.empty() ? "" : "/") + (*parts)[rest];
-    }
-    out.state = state;
-    out.host = host;
-    return out;
-  };
-  for (size_t i = 0; i < parts->size(); ++i) {
-    const bool last = i + 1 == parts->size();
-    const Lookup found = findEntry(host, (*parts)[i]);
-    if (!found.name) {
-      if (found.denied) return unfound(i, DiscPath::State::NoAccess);
-      return unfound(i, last ? DiscPath::State::Missing : DiscPath::State::FolderMissing);
-    }
-    host /= *found.name;
-    if (!out.found.empty()) out.found += '/';
-    out.found += *found.name;
-    // Names are confined by their text above; a link is confined by where it really leads.
-    if (isLink(host) && !leadsInside(host)) return {};
-    bool isDirectory = false;
-    const bool exists = entryExists(host, &isDirectory, &out.size);
-    if (!last && (!exists || !isDirectory)) return unfound(i + 1, DiscPath::State::FolderMissing);
-    if (last && !exists) return unfound(i + 1, DiscPath::State::Missing);
-    out.folder = isDirectory;
+Disc::Step FolderDisc::step(const DiscPath& folder, const std::string& name) const {
+  const fs::path& in = hostOf(folder);
+  const Lookup found = findEntry(in, name);
+  Step step;
+  if (!found.name) {
+    step.kind = found.denied ? Step::Kind::NoAccess : Step::Kind::Missing;
+    return step;
   }
-  if (parts->empty()) out.folder = true;
-  out.state = DiscPath::State::Exists;
-  out.host = host;
-  return out;
+  DiscPath& entry = step.entry;
+  const fs::path host = in / *found.name;
+  entry.found = folder.found.empty() ? *found.name : folder.found + '/' + *found.name;
+  entry.place = host;
+  // Names are confined by their text; a link is confined by where it really leads, and followed
+  // by the host.
+  if (isLink(host) && !leadsInside(host)) {
+    step.kind = Step::Kind::Outside;
+    return step;
+  }
+  step.kind = entryExists(host, &entry.folder, &entry.size) ? Step::Kind::Found : Step::Kind::Dangling;
+  if (step.kind == Step::Kind::Found) entry.state = DiscPath::State::Exists;
+  return step;
+}
+
+std::any FolderDisc::placeBelow(const DiscPath& at, const std::string& name) const {
+  const fs::path* host = std::any_cast<fs::path>(&at.place);
+  return host ? std::any(*host / name) : std::any();
+}
+
+std::optional<fs::path> FolderDisc::hostPath(const DiscPath& path) const {
+  const fs::path* host = std::any_cast<fs::path>(&path.place);
+  if (!host || path.state == DiscPath::State::Outside) return std::nullopt;
+  return *host;
+}
+
+const fs::path& FolderDisc::hostOf(const DiscPath& path) const {
+  static const fs::path none;
+  const fs::path* host = std::any_cast<fs::path>(&path.place);
+  return host ? *host : none;
 }
 
 std::unique_ptr<DiscFile> FolderDisc::open(const DiscPath& path) const {
-  if (!path.exists() || path.host.empty()) failWithErrno(ENOENT);
-  return std::make_unique<HostFile>(path.host);
+  if (!path.exists() || hostOf(path).empty()) failWithErrno(ENOENT);
+  return std::make_unique<HostFile>(hostOf(path));
 }
 
 std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
   std::vector<DiscEntry> entries;
   if (!folder.exists() || !folder.folder) return entries;
-  DIR* dir = ::opendir(folder.host.c_str());
+  const fs::path& host = hostOf(folder);
+  DIR* dir = ::opendir(host.c_str());
   if (!dir) failWithErrno(errno);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    const fs::path path = folder.host / entry->d_name;
+    const fs::path path = host / entry->d_name;
     if (isLink(path) && !leadsInside(path)) continue;
     DiscEntry out;
     out.name = std::string(name);
@@ -172,7 +181,7 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
     out.path.state = DiscPath::State::Exists;
     out.path.folder = out.folder;
     out.path.size = out.size;
-    out.path.host = path;
+    out.path.place = path;
     out.path.found = folder.found.empty() ? out.name : folder.found + '/' + out.name;
     entries.push_back(std::move(out));
   }

@@ -15,15 +15,22 @@ class FolderDisc : public Disc {
  public:
   explicit FolderDisc(std::filesystem::path root);
 
-  DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
   std::string identity() const override { return realRoot_; }
   bool onHost() const override { return true; }
+  std::optional<std::filesystem::path> hostPath(const DiscPath& path) const override;
 
   const std::filesystem::path& root() const { return root_; }
 
+ protected:
+  DiscPath rootPath() const override;
+  Step step(const DiscPath& folder, const std::string& name) const override;
+  std::any placeBelow(const DiscPath& at, const std::string& name) const override;
+
  private:
+  // A path's place: its host path (empty for one outside the disc).
+  const std::filesystem::path& hostOf(const DiscPath& path) const;
   bool leadsInside(const std::filesystem::path& link) const;
 
   std::filesystem::path root_;

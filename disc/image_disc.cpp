@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How many links one path may pass through: more is a loop.
-constexpr int kMaxLinks = 8;
-
 // A name for the image's cached copies: its file name (for the person who finds the cache, cut
 // so that the name of a copy's half stays within a file name's 255 bytes), and a hash of what it
 // holds (its volume descriptors, its root folder's first sector, its size in sectors) and of the
@@ -127,97 +124,86 @@ bool ImageDisc::readSectors(uint32_t first, uint32_t count, char* into) const {
   return source_->readSectors(first, count, into);
 }
 
-DiscPath ImageDisc::resolve(std::string_view windowsPath) const {
-  auto parts = confinedComponents(windowsPath);
-  if (!parts) return {};
-  return walk(std::move(*parts), kMaxLinks);
+DiscPath ImageDisc::entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size) {
+  DiscPath path;
+  path.state = DiscPath::State::Exists;
+  path.folder = folder;
+  path.found = found;
+  path.size = size;
+  path.place = extent;
+  path.node = extent;
+  return path;
 }
 
-// Follows `parts` from the root. Each name is looked up in its folder by the shared rules; a link
-// on the way is replaced by its target, as long as that stays on the image.
-DiscPath ImageDisc::walk(std::vector<std::string> parts, int linksLeft) const {
-  if (beyondAnyDisc(parts)) return DiscPath::none(DiscPath::State::FolderMissing);
-  DiscPath out;
-  out.folder = true;
-  out.extent = volume_.rootExtent;
-  out.size = volume_.rootSize;
-  Listing entries = root();
-  std::vector<std::string> found;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    auto unfound = [&](DiscPath::State state) {
-      DiscPath missing;
-      missing.state = state;
-      std::vector<std::string> named = found;
-      named.insert(named.end(), parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
-      for (const std::string& name : named) missing.found += (missing.found.empty() ? "" : "/") + name;
-      return missing;
-    };
-    if (!entries) return unfound(DiscPath::State::FolderMissing);
-    NameMatch match(parts[i]);
-    for (const ImageEntry& entry : *entries) {
-      if (match.offer(entry.name)) break;
-    }
-    const auto entry = match.best() ? std::find_if(entries->begin(), entries->end(),
-                                                   [&](const ImageEntry& e) { return e.name == *match.best(); })
-                                    : entries->end();
-    if (entry == entries->end()) return unfound(last ? DiscPath::State::Missing : DiscPath::State::FolderMissing);
+DiscPath ImageDisc::rootPath() const { return entryPath({}, true, volume_.rootExtent, volume_.rootSize); }
 
-    if (!entry->linkTarget.empty()) {
-      // Relative to the link's folder; off the root (or absolute, which means the host) it is no
-      // file of this disc.
-      if (entry->linkTarget.front() == '/' || linksLeft == 0) return unfound(DiscPath::State::Missing);
-      // The target is the image's own text (UTF-8 on Rock Ridge), taken name by name.
-      std::vector<std::string> target(found.begin(), found.end());
-      std::string_view rest = entry->linkTarget;
-      while (!rest.empty()) {
-        const size_t slash = rest.find('/');
-        const std::string_view name = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-        if (name.empty() || name == ".") continue;
-        if (name == "..") {
-          if (target.empty()) return unfound(DiscPath::State::Missing);  // above the image's root
-          target.pop_back();
-          continue;
-        }
-        target.emplace_back(name);
-      }
-      target.insert(target.end(), parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end());
-      return walk(std::move(target), linksLeft - 1);
-    }
-    if (!last && !entry->folder) return unfound(DiscPath::State::FolderMissing);
-    found.push_back(entry->name);
-    out.folder = entry->folder;
-    out.extent = entry->extent;
-    out.size = entry->size;
-    if (entry->folder) entries = folderAt(entry->extent, entry->size);
+Disc::Step ImageDisc::step(const DiscPath& folder, const std::string& name) const {
+  Step step;
+  const uint32_t* extent = std::any_cast<uint32_t>(&folder.place);
+  const Listing entries = extent ? folderAt(*extent, folder.size) : nullptr;
+  if (!entries) {
+    step.kind = Step::Kind::Unreadable;
+    return step;
   }
-  for (const std::string& name : found) out.found += (out.found.empty() ? "" : "/") + name;
-  out.state = DiscPath::State::Exists;
-  return out;
+  NameMatch match(name);
+  for (const ImageEntry& entry : *entries) {
+    if (match.offer(entry.name)) break;
+  }
+  if (!match.best()) return step;
+  const ImageEntry& entry =
+      *std::find_if(entries->begin(), entries->end(), [&](const ImageEntry& e) { return e.name == *match.best(); });
+  if (!entry.linkTarget.empty()) {
+    // Relative to the link's folder; off the root (or absolute, which means the host) it is no
+    // file of this disc. The target is the image's own text (UTF-8 on Rock Ridge), taken name by name.
+    step.kind = Step::Kind::Link;
+    if (entry.linkTarget.front() == '/') return step;
+    std::vector<std::string> target;
+    for (std::string_view rest = folder.found; !rest.empty();) {
+      const size_t slash = rest.find('/');
+      target.emplace_back(rest.substr(0, slash));
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    for (std::string_view rest = entry.linkTarget; !rest.empty();) {
+      const size_t slash = rest.find('/');
+      const std::string_view part = rest.substr(0, slash);
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (target.empty()) return step;  // above the image's root
+        target.pop_back();
+        continue;
+      }
+      target.emplace_back(part);
+    }
+    step.target = std::move(target);
+    return step;
+  }
+  step.kind = Step::Kind::Found;
+  step.entry = entryPath(folder.found.empty() ? entry.name : folder.found + '/' + entry.name, entry.folder, entry.extent,
+                         entry.size);
+  return step;
 }
 
 std::unique_ptr<DiscFile> ImageDisc::open(const DiscPath& path) const {
   if (!path.exists()) failWithErrno(ENOENT);
   if (path.folder) failWithErrno(EISDIR);
-  return std::make_unique<ImageFile>(*this, path.extent, path.size);
+  const uint32_t* extent = std::any_cast<uint32_t>(&path.place);
+  if (!extent) failWithErrno(ENOENT);
+  return std::make_unique<ImageFile>(*this, *extent, path.size);
 }
 
 std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   std::vector<DiscEntry> out;
   if (!path.exists() || !path.folder) return out;
   // A folder's place is its path's: listings are cached by extent, so this reads nothing new.
-  const Listing entries = path.extent ? folderAt(path.extent, path.size) : root();
+  const uint32_t* extent = std::any_cast<uint32_t>(&path.place);
+  const Listing entries = extent ? folderAt(*extent, path.size) : nullptr;
   if (!entries) failWithErrno(EIO);
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
-    DiscPath child;
-    child.state = DiscPath::State::Exists;
-    child.folder = entry.folder;
-    child.extent = entry.extent;
-    child.size = entry.size;
-    child.found = path.found.empty() ? entry.name : path.found + '/' + entry.name;
-    out.push_back({entry.name, entry.folder, entry.size, std::move(child)});
+    out.push_back({entry.name, entry.folder, entry.size,
+                   entryPath(path.found.empty() ? entry.name : path.found + '/' + entry.name, entry.folder, entry.extent,
+                             entry.size)});
   }
   return out;
 }

@@ -22,7 +22,6 @@ class ImageDisc : public Disc {
   // An image held in memory, known by `name`.
   ImageDisc(std::shared_ptr<const ImageBytes> bytes, const std::string& name);
 
-  DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
   std::string identity() const override { return identity_; }
@@ -32,13 +31,18 @@ class ImageDisc : public Disc {
   // Sectors for the files opened here; any thread.
   bool readSectors(uint32_t first, uint32_t count, char* into) const;
 
+ protected:
+  DiscPath rootPath() const override;
+  Step step(const DiscPath& folder, const std::string& name) const override;
+
  private:
+  // An entry's path; its place is its first sector.
+  static DiscPath entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size);
   using Listing = std::shared_ptr<const std::vector<ImageEntry>>;
   // The entries of the folder at `extent`, read once however many paths lead there (a damaged
   // image's folders may hold themselves); null when it cannot be read.
   Listing folderAt(uint32_t extent, uint64_t size) const;
   Listing root() const { return folderAt(volume_.rootExtent, volume_.rootSize); }
-  DiscPath walk(std::vector<std::string> parts, int linksLeft) const;
   void take(std::optional<OpenedImage> opened, const std::string& name);
 
   std::unique_ptr<ImageSource> source_;

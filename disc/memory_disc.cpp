@@ -46,34 +46,27 @@ MemoryDisc::MemoryDisc(std::map<std::string, std::string> files) : files_(std::m
   }
 }
 
-DiscPath MemoryDisc::resolve(std::string_view windowsPath) const {
-  const auto parts = confinedComponents(windowsPath);
-  if (!parts) return {};
-  if (beyondAnyDisc(*parts)) return DiscPath::none(DiscPath::State::FolderMissing);
-  DiscPath out;
-  out.folder = true;
-  for (size_t i = 0; i < parts->size(); ++i) {
-    const auto folder = folders_.find(out.found);
-    NameMatch match((*parts)[i]);
-    for (const auto& [name, isFolder] : folder->second) {
-      if (match.offer(name)) break;
-    }
-    if (!match.best()) {
-      DiscPath missing;
-      missing.state = i + 1 == parts->size() ? DiscPath::State::Missing : DiscPath::State::FolderMissing;
-      return missing;
-    }
-    out.found = joined(out.found, *match.best());
-    out.folder = folder->second.at(*match.best());
-    if (!out.folder && i + 1 < parts->size()) {
-      DiscPath missing;
-      missing.state = DiscPath::State::FolderMissing;
-      return missing;
-    }
+DiscPath MemoryDisc::rootPath() const {
+  DiscPath root;
+  root.state = DiscPath::State::Exists;
+  root.folder = true;
+  return root;
+}
+
+Disc::Step MemoryDisc::step(const DiscPath& folder, const std::string& name) const {
+  const auto entries = folders_.find(folder.found);
+  NameMatch match(name);
+  for (const auto& [candidate, isFolder] : entries->second) {
+    if (match.offer(candidate)) break;
   }
-  if (!out.folder) out.size = files_.at(out.found).size();
-  out.state = DiscPath::State::Exists;
-  return out;
+  Step step;
+  if (!match.best()) return step;
+  step.kind = Step::Kind::Found;
+  step.entry.state = DiscPath::State::Exists;
+  step.entry.found = joined(folder.found, *match.best());
+  step.entry.folder = entries->second.at(*match.best());
+  if (!step.entry.folder) step.entry.size = files_.at(step.entry.found).size();
+  return step;
 }
 
 std::unique_ptr<DiscFile> MemoryDisc::open(const DiscPath& path) const {

@@ -14,11 +14,14 @@ class MemoryDisc : public Disc {
   // Paths are "/"-separated names as the disc spells them.
   explicit MemoryDisc(std::map<std::string, std::string> files);
 
-  DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
   std::string identity() const override { return "memory"; }
   bool onHost() const override { return false; }
+
+ protected:
+  DiscPath rootPath() const override;
+  Step step(const DiscPath& folder, const std::string& name) const override;
 
  private:
   std::map<std::string, std::string> files_;

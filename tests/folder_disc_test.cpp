@@ -21,7 +21,8 @@ class DiscPaths : public testing::Test {
     disc.makeFolder("Data/MIDI/classical midis/Bach");
   }
   DiscPath resolve(std::string_view path) const { return catalog::FolderDisc(disc.root()).resolve(path); }
-  std::string relative(const DiscPath& p) const { return p.host.lexically_relative(disc.root()).string(); }
+  std::filesystem::path host(const DiscPath& p) const { return catalog::FolderDisc(disc.root()).hostPath(p).value_or(""); }
+  std::string relative(const DiscPath& p) const { return host(p).lexically_relative(disc.root()).string(); }
 
   testing_disc::TempDisc disc;
 };
@@ -41,7 +42,7 @@ TEST_P(DiscPathTable, MapsOntoTheHost) {
   const DiscPath p = resolve(GetParam().windowsPath);
   EXPECT_EQ(p.state, GetParam().state);
   if (p.state == State::Outside) {
-    EXPECT_TRUE(p.host.empty());
+    EXPECT_TRUE(host(p).empty());
   } else {
     EXPECT_EQ(relative(p), GetParam().host);
   }
@@ -92,7 +93,7 @@ TEST_F(DiscPaths, RawWindows1251NamesOnTheHostAreFound) {
   disc.makeFolder(cp("Data/Игры"));
   const DiscPath p = resolve(cp(".\\Data\\ИГРЫ"));
   EXPECT_EQ(p.state, State::Exists);
-  EXPECT_EQ(p.host.filename().string(), cp("Игры"));
+  EXPECT_EQ(host(p).filename().string(), cp("Игры"));
 }
 
 TEST_F(DiscPaths, ExactNameWinsOverCaseFoldedOnes) {
@@ -133,7 +134,7 @@ TEST_F(DiscPaths, LinksLeadingOffTheDiscDoNotExist) {
                           ".\\Data\\Soft\\Prog\\away.jpg", ".\\Data\\Soft\\Prog\\dangling.jpg"}) {
     const DiscPath p = resolve(off);
     EXPECT_EQ(p.state, State::Outside) << off;
-    EXPECT_TRUE(p.host.empty()) << off;
+    EXPECT_TRUE(host(p).empty()) << off;
   }
 
   // A disc root reached through a link of its own is still the disc.

@@ -30,6 +30,8 @@ class LatchDisc : public catalog::Disc {
   std::vector<catalog::DiscEntry> list(const catalog::DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return inner_->onHost(); }
+  std::optional<std::filesystem::path> hostPath(const catalog::DiscPath& path) const override { return inner_->hostPath(path); }
+  uint64_t capacity() const override { return inner_->capacity(); }
 
  private:
   bool heldAt(const std::string& path) const;  // with mutex_ held
