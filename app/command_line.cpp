@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "app/app_info.h"
-#include "main_window/keyboard_help.h"
 #include "app/qt_options.h"
+#include "main_window/keyboard_help.h"
 
 namespace app {
 namespace {

@@ -8,9 +8,9 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "app/disc_location_dialog.h"
 #include "catalog/disc_search.h"
 #include "controls/error_box.h"
-#include "app/disc_location_dialog.h"
 
 namespace app {
 

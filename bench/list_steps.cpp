@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "disc/disc.h"
 #include "controls/error_box.h"
+#include "disc/disc.h"
 #include "main_window/main_window.h"
 
 int main(int argc, char* argv[]) {

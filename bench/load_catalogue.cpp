@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "catalog/catalogue.h"
-#include "disc/folder_disc.h"
 #include "catalog/collation.h"
+#include "disc/folder_disc.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2 || argc > 3) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "disc/cp1251.h"
 #include "catalog/record.h"
+#include "disc/cp1251.h"
 
 namespace fs = std::filesystem;
 

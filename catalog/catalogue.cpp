@@ -1,9 +1,9 @@
 #include "catalog/catalogue.h"
 
-#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
-#include "disc/file_bytes.h"
 #include "catalog/line_reader.h"
+#include "disc/catalogue_error.h"
+#include "disc/file_bytes.h"
 
 #include <algorithm>
 #include <cerrno>

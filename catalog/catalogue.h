@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "disc/disc.h"
-#include "disc/file_bytes.h"
 #include "catalog/line_reader.h"
 #include "catalog/record.h"
+#include "disc/disc.h"
+#include "disc/file_bytes.h"
 
 namespace catalog {
 

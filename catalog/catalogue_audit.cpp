@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalog/catalogue.h"
-#include "disc/cp1251.h"
 #include "catalog/record.h"
+#include "disc/cp1251.h"
 
 namespace catalog {
 namespace {

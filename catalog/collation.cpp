@@ -1,8 +1,8 @@
 #include "catalog/collation.h"
 
+#include "catalog/cp1251_iterator.h"
 #include "disc/case_fold.h"
 #include "disc/cp1251.h"
-#include "catalog/cp1251_iterator.h"
 #include "disc/large_pages.h"
 
 #include <unicode/ucol.h>

@@ -11,8 +11,8 @@
 #include <set>
 #include <thread>
 
-#include "disc/disc_copy.h"
 #include "controls/error_box.h"
+#include "disc/disc_copy.h"
 
 namespace controls {
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "disc/disc.h"
 #include "controls/accessible_control.h"
+#include "disc/disc.h"
 #include "picture/jpeg_picture.h"
 #include "picture/loaded_picture.h"
 #include "picture/picture_fit.h"

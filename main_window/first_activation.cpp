@@ -3,12 +3,12 @@
 // a catalogue file that cannot be read is reported and taken as empty.
 #include <new>
 
-#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "controls/error_box.h"
+#include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "controls/tool_tip_time.h"
-#include "controls/picture_box.h"
+#include "disc/catalogue_error.h"
 #include "item_list/grid_widget.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"

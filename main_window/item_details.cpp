@@ -1,8 +1,8 @@
 // The details pane: the chosen item's thumbnail (or the note) and its description.
 #include <QScrollBar>
 
-#include "controls/picture_box.h"
 #include "catalog/content_paths.h"
+#include "controls/picture_box.h"
 #include "controls/scroll_box.h"
 #include "controls/text_label.h"
 #include "main_window/disc_text.h"

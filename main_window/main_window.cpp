@@ -6,17 +6,17 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "disc/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/panel.h"
 #include "controls/picture_box.h"
 #include "controls/shell.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
+#include "disc/folder_disc.h"
 #include "item_list/grid_widget.h"
 #include "main_window/design_font.h"
-#include "main_window/screenshot_window.h"
 #include "main_window/publisher.h"
+#include "main_window/screenshot_window.h"
 
 namespace main_window {
 namespace {

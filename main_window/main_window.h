@@ -17,10 +17,10 @@
 
 #include "catalog/catalogue.h"
 #include "disc/disc.h"
-#include "picture/picture_loader.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
+#include "picture/picture_loader.h"
 
 namespace main_window {
 

@@ -5,8 +5,8 @@
 #include "catalog/content_paths.h"
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
-#include "main_window/screenshot_window.h"
 #include "main_window/main_window.h"
+#include "main_window/screenshot_window.h"
 
 namespace main_window {
 

@@ -1,6 +1,7 @@
 // The section menu and the tabs: choosing a section puts its tab captions and runs its entry
 // tab; a tab chooses a category (or opens a folder), the layout, the picture mode and the note.
 #include "controls/picture_box.h"
+#include "catalog/section_table.h"
 #include "controls/filled_shape.h"
 #include "controls/scroll_box.h"
 #include "controls/shell.h"
@@ -8,7 +9,6 @@
 #include "item_list/grid_widget.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
-#include "catalog/section_table.h"
 
 namespace main_window {
 

@@ -7,9 +7,9 @@
 
 #include "catalog/content_paths.h"
 #include "controls/picture_box.h"
-#include "picture/picture_loader.h"
 #include "controls/text_label.h"
 #include "main_window/main_window.h"
+#include "picture/picture_loader.h"
 
 namespace main_window {
 namespace {

@@ -12,13 +12,13 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_audit.h"
-#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
+#include "catalog/section_table.h"
+#include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
 #include "picture/jpeg_picture.h"
 #include "report/report_text.h"
-#include "catalog/section_table.h"
 
 namespace report {
 

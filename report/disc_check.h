@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "catalog/catalogue.h"
-#include "disc/disc.h"
 #include "catalog/disc_fault.h"
+#include "disc/disc.h"
 
 namespace report {
 

@@ -3,13 +3,13 @@
 #include <map>
 
 #include "catalog/catalogue.h"
-#include "disc/catalogue_error.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
+#include "catalog/section_table.h"
+#include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
 #include "report/disc_check.h"
 #include "report/report_text.h"
-#include "catalog/section_table.h"
 
 namespace report {
 

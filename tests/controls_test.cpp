@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "disc/folder_disc.h"
 #include "controls/error_box.h"
-#include "picture/jpeg_picture.h"
 #include "controls/picture_box.h"
-#include "picture/picture_fit.h"
 #include "controls/shell.h"
 #include "controls/text_label.h"
+#include "disc/folder_disc.h"
+#include "picture/jpeg_picture.h"
+#include "picture/picture_fit.h"
 #include "qt_fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "disc_fixture.h"
 #include "app/command_line.h"
 #include "app/desktop_integration.h"
 #include "app/disc_finder.h"
+#include "disc_fixture.h"
 
 namespace {
 

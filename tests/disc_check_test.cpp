@@ -16,12 +16,12 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/content_paths.h"
+#include "catalog/record.h"
+#include "catalog/section_table.h"
 #include "disc/cp1251.h"
 #include "disc/folder_disc.h"
-#include "catalog/record.h"
 #include "disc_fixture.h"
 #include "report/disc_check.h"
-#include "catalog/section_table.h"
 #include "window_fixture.h"
 
 namespace {

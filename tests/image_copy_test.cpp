@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "disc/disc.h"
 #include "controls/image_copy.h"
+#include "disc/disc.h"
 #include "disc_fixture.h"
 #include "image_fixture.h"
 #include "latch_disc.h"

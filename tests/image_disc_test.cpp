@@ -12,8 +12,8 @@
 #include <map>
 
 #include "catalog/catalogue.h"
-#include "disc/catalogue_error.h"
 #include "catalog/content_paths.h"
+#include "disc/catalogue_error.h"
 #include "disc/disc_copy.h"
 #include "disc/file_bytes.h"
 #include "disc/folder_disc.h"

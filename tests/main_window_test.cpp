@@ -6,14 +6,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "disc/folder_disc.h"
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
+#include "disc/folder_disc.h"
+#include "disc_fixture.h"
 #include "main_window/main_window.h"
 #include "main_window/publisher.h"
-#include "disc_fixture.h"
 #include "qt_fixture.h"
 
 namespace {

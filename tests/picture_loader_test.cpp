@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "disc/folder_disc.h"
-#include "picture/picture_loader.h"
 #include "disc_fixture.h"
 #include "latch_disc.h"
+#include "picture/picture_loader.h"
 #include "window_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "catalog/catalogue.h"
-#include "disc/folder_disc.h"
 #include "catalog/record.h"
+#include "disc/folder_disc.h"
 #include "disc_fixture.h"
 
 namespace {

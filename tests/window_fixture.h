@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "disc/folder_disc.h"
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
+#include "disc/folder_disc.h"
 #include "disc_fixture.h"
 #include "latch_disc.h"
 #include "main_window/main_window.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "disc/cp1251.h"
 #include "content.h"
+#include "disc/cp1251.h"
 #include "midi.h"
 #include "pictures.h"
 
