@@ -196,15 +196,16 @@ bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgr
   }
   progress.bytesTotal = plan.bytes;
   for (const Item& folder : plan.folders) sink.makeFolder(folder.to);
-  std::vector<char> buffer(1 << 20);
+  constexpr size_t kBufferBytes = size_t{128} << 10;
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);  // never zeroed: only read into
   for (const Item& file : plan.files) {
     if (stop.stop_requested()) return false;
     const std::unique_ptr<DiscFile> in = disc.open(file.from);
     sink.startFile(file.to);
     while (!stop.stop_requested()) {
-      const size_t n = in->read(buffer.data(), buffer.size());
+      const size_t n = in->read(buffer.get(), kBufferBytes);
       if (n == 0) break;
-      sink.write(buffer.data(), n);
+      sink.write(buffer.get(), n);
       progress.bytesDone += n;
     }
     sink.endFile();

@@ -36,9 +36,9 @@ class FileBytes : public ImageBytes {
   uint64_t size_;
 };
 
-class MemoryBytes : public ImageBytes {
+class BytesInPlace : public ImageBytes {
  public:
-  explicit MemoryBytes(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+  explicit BytesInPlace(std::span<const unsigned char> bytes) : bytes_(bytes) {}
   uint64_t size() const override { return bytes_.size(); }
   bool readAt(void* into, size_t count, uint64_t offset) const override {
     if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
@@ -47,7 +47,7 @@ class MemoryBytes : public ImageBytes {
   }
 
  private:
-  std::vector<unsigned char> bytes_;
+  std::span<const unsigned char> bytes_;
 };
 
 }  // namespace
@@ -63,8 +63,8 @@ std::shared_ptr<const ImageBytes> openImageFile(const std::filesystem::path& fil
   return std::make_shared<FileBytes>(fd, static_cast<uint64_t>(info.st_size));
 }
 
-std::shared_ptr<const ImageBytes> imageInMemory(std::vector<unsigned char> bytes) {
-  return std::make_shared<MemoryBytes>(std::move(bytes));
+std::shared_ptr<const ImageBytes> imageInPlace(std::span<const unsigned char> bytes) {
+  return std::make_shared<BytesInPlace>(bytes);
 }
 
 }  // namespace catalog

@@ -1,11 +1,11 @@
 #pragma once
 // The bytes of an image file, read at any offset: a regular file of the host, or bytes held in
-// memory (for the fuzzer, and for tests that forge images). The frame readers and the Nero
+// memory (the fuzzer's input). The frame readers and the Nero
 // tables read through this alone.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace catalog {
 
@@ -21,6 +21,7 @@ class ImageBytes {
 // null when it cannot be opened or is no regular file (a FIFO is never waited on).
 std::shared_ptr<const ImageBytes> openImageFile(const std::filesystem::path& file, int extraFlags = 0);
 
-std::shared_ptr<const ImageBytes> imageInMemory(std::vector<unsigned char> bytes);
+// Bytes held elsewhere, which must outlive every reader of the image (the fuzzer's input).
+std::shared_ptr<const ImageBytes> imageInPlace(std::span<const unsigned char> bytes);
 
 }  // namespace catalog

@@ -32,7 +32,7 @@ class MemorySink : public catalog::CopySink {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const catalog::ImageDisc disc(catalog::imageInMemory(std::vector<unsigned char>(data, data + size)), "fuzz.img");
+    const catalog::ImageDisc disc(catalog::imageInPlace({data, size}), "fuzz.img");
     for (const std::string_view file : catalog::kCatalogueFiles) {
       try {
         catalog::readCatalogueFile(disc, file);
