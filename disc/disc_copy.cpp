@@ -83,6 +83,7 @@ struct CopyPlan {
   std::vector<Item> folders, files;
   std::set<uint64_t> seen;  // the folders' nodes: a damaged image's folders can hold themselves
   uint64_t bytes = 0;
+  size_t listed = 0;  // entries of the folders listed so far
   std::vector<std::string>* skipped = nullptr;
 };
 
@@ -104,8 +105,16 @@ void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int dep
     return;
   }
   plan.folders.push_back({from, to});
+  const std::vector<DiscEntry> entries = disc.list(from);
+  // Every entry listed counts, copied or not: folders that list the same ones again and again
+  // (a damaged image's) are as much work as a disc of them.
+  plan.listed += entries.size();
+  if (plan.listed > kMaxCopyEntries) {
+    throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
+                         " files and folders: the image is damaged, nothing was copied");
+  }
   std::set<std::string> names;
-  for (const DiscEntry& entry : disc.list(from)) {
+  for (const DiscEntry& entry : entries) {
     if (!names.insert(entry.name).second) {
       if (plan.skipped) plan.skipped->push_back(entry.path.found + ": a second entry of the same name");
       continue;

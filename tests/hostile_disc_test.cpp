@@ -169,6 +169,12 @@ TEST_F(HostileCopies, AFolderLoopingToTheRootIsCopiedOnce) {
   EXPECT_TRUE(copy(*image, ".\\", "id"));
   EXPECT_TRUE(fs::exists(cache / "id/DATA/GAME/A.TXT"));
   EXPECT_FALSE(fs::exists(cache / "id/DATA/GAME/INNER"));
+
+  // A folder at sector 0, where the system area is, holds nothing (it was taken for the root).
+  const auto atZero = gameImage(scratch, [](std::string& b) { testing_images::put733(b, testing_images::recordOf(b, "INNER") + 2, 0); });
+  EXPECT_TRUE(copy(*atZero, ".\\", "zero"));
+  EXPECT_TRUE(fs::is_directory(cache / "zero/DATA/GAME/INNER"));
+  EXPECT_TRUE(fs::is_empty(cache / "zero/DATA/GAME/INNER"));
 }
 
 // A copy inside a folder makes the folder, which is no copy until it is copied itself; then it
