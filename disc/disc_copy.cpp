@@ -74,7 +74,7 @@ std::string markOf(const fs::path& relative) {
 
 struct Item {
   DiscPath from;
-  fs::path to;  // below the half copy
+  std::string to;  // below the half copy, "/"-separated: a path object a level is many times dearer
 };
 
 }  // namespace
@@ -83,13 +83,14 @@ struct CopyPlan {
   std::vector<Item> folders, files;
   std::set<uint64_t> seen;  // the folders' nodes: a damaged image's folders can hold themselves
   uint64_t bytes = 0;
-  size_t listed = 0;  // entries of the folders listed so far
+  size_t listed = 0;     // entries of the folders listed so far
+  size_t nameBytes = 0;  // and the bytes of their paths
   std::vector<std::string>* skipped = nullptr;
 };
 
 namespace {
 
-void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int depth, CopyPlan& plan) {
+void collect(const Disc& disc, const DiscPath& from, const std::string& to, int depth, CopyPlan& plan) {
   if (plan.folders.size() + plan.files.size() >= kMaxCopyEntries) {
     throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
                          " files and folders: the image is damaged, nothing was copied");
@@ -109,7 +110,8 @@ void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int dep
   // Every entry listed counts, copied or not: folders that list the same ones again and again
   // (a damaged image's) are as much work as a disc of them.
   plan.listed += entries.size();
-  if (plan.listed > kMaxCopyEntries) {
+  for (const DiscEntry& entry : entries) plan.nameBytes += entry.path.found.size();
+  if (plan.listed > kMaxCopyEntries || plan.nameBytes > kMaxCopyNameBytes) {
     throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
                          " files and folders: the image is damaged, nothing was copied");
   }
@@ -119,7 +121,7 @@ void collect(const Disc& disc, const DiscPath& from, const fs::path& to, int dep
       if (plan.skipped) plan.skipped->push_back(entry.path.found + ": a second entry of the same name");
       continue;
     }
-    collect(disc, entry.path, to / entry.name, depth + 1, plan);
+    collect(disc, entry.path, to.empty() ? entry.name : to + '/' + entry.name, depth + 1, plan);
   }
 }
 
@@ -191,7 +193,7 @@ std::shared_ptr<const CopyPlan> planCopy(const Disc& disc, const DiscPath& from,
   if (!from.exists() || !from.folder) failWithErrno(ENOENT);
   auto plan = std::make_shared<CopyPlan>();
   plan->skipped = skipped;
-  collect(disc, from, fs::path(), 0, *plan);
+  collect(disc, from, std::string(), 0, *plan);
   if (plan->bytes > disc.capacity()) {
     throw CatalogueError("the folder's files claim " + std::to_string(plan->bytes) + " bytes, more than the image holds: " +
                          "the image is damaged, nothing was copied");
@@ -204,13 +206,13 @@ bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgr
     throw CatalogueError("not enough free space for the copy: " + std::to_string(plan.bytes) + " bytes needed");
   }
   progress.bytesTotal = plan.bytes;
-  for (const Item& folder : plan.folders) sink.makeFolder(folder.to);
+  for (const Item& folder : plan.folders) sink.makeFolder(fs::path(folder.to));
   constexpr size_t kBufferBytes = size_t{128} << 10;
   const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);  // never zeroed: only read into
   for (const Item& file : plan.files) {
     if (stop.stop_requested()) return false;
     const std::unique_ptr<DiscFile> in = disc.open(file.from);
-    sink.startFile(file.to);
+    sink.startFile(fs::path(file.to));
     while (!stop.stop_requested()) {
       const size_t n = in->read(buffer.get(), kBufferBytes);
       if (n == 0) break;

@@ -24,6 +24,7 @@ struct CopyProgress {
 
 // What no folder of a CD comes near: a copy past these is damage, refused before anything is written.
 inline constexpr size_t kMaxCopyEntries = 100000;
+inline constexpr size_t kMaxCopyNameBytes = size_t{32} << 20;  // the paths of all those entries
 inline constexpr int kMaxCopyDepth = 32;
 
 // Where a copy's folders and files go, by their paths below its top.
