@@ -30,7 +30,7 @@ DiscPath Disc::walk(std::vector<std::string> parts, int linksLeft) const {
   const auto unfound = [&](DiscPath base, size_t from, DiscPath::State state) {
     for (size_t k = from; k < parts.size(); ++k) {
       base.place = placeBelow(base, parts[k]);
-      base.found += (base.found.empty() ? "" : "/") + parts[k];
+      base.found = foundBelow(base.found, parts[k]);
     }
     base.state = state;
     base.folder = false;

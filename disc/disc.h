@@ -59,6 +59,11 @@ struct DiscPath {
   bool isFile() const { return exists() && !folder; }
 };
 
+// The found path of `name` in the folder found as `folder` ("" for the root).
+inline std::string foundBelow(std::string_view folder, std::string_view name) {
+  return folder.empty() ? std::string(name) : std::string(folder) + '/' + std::string(name);
+}
+
 // An open file of the disc, read from its start to its end.
 class DiscFile {
  public:

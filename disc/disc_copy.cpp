@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <set>
 #include <utility>
 
 #include "disc/catalogue_error.h"
+#include "disc/fnv_hash.h"
 
 namespace catalog {
 namespace {
@@ -65,11 +65,9 @@ Fd openRoot(const fs::path& root, bool make) {
 // The marks of whole copies: one empty file each under the root, named by a hash of the copy's place.
 constexpr const char* kMarks = ".whole";
 std::string markOf(const fs::path& relative) {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const unsigned char c : relative.lexically_normal().string()) hash = (hash ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
+  Fnv1a hash;
+  hash.add(relative.lexically_normal().string());
+  return hash.hex();
 }
 
 struct Item {
@@ -83,7 +81,7 @@ struct CopyPlan {
   std::vector<Item> folders, files;
   std::set<uint64_t> seen;  // the folders' nodes: a damaged image's folders can hold themselves
   uint64_t bytes = 0;
-  size_t listed = 0;     // entries of the folders listed so far
+  size_t listed = 1;     // the folder copied and the entries of the folders listed so far
   size_t nameBytes = 0;  // and the bytes of their paths
   std::vector<std::string>* skipped = nullptr;
 };
@@ -91,10 +89,6 @@ struct CopyPlan {
 namespace {
 
 void collect(const Disc& disc, const DiscPath& from, const std::string& to, int depth, CopyPlan& plan) {
-  if (plan.folders.size() + plan.files.size() >= kMaxCopyEntries) {
-    throw CatalogueError("the folder holds more than " + std::to_string(kMaxCopyEntries) +
-                         " files and folders: the image is damaged, nothing was copied");
-  }
   if (!from.folder) {
     plan.files.push_back({from, to});
     plan.bytes += from.size;
@@ -108,7 +102,7 @@ void collect(const Disc& disc, const DiscPath& from, const std::string& to, int 
   plan.folders.push_back({from, to});
   const std::vector<DiscEntry> entries = disc.list(from);
   // Every entry listed counts, copied or not: folders that list the same ones again and again
-  // (a damaged image's) are as much work as a disc of them.
+  // (a damaged image's) are as much work as a disc of them. What is copied is among them.
   plan.listed += entries.size();
   for (const DiscEntry& entry : entries) plan.nameBytes += entry.path.found.size();
   if (plan.listed > kMaxCopyEntries || plan.nameBytes > kMaxCopyNameBytes) {

@@ -129,7 +129,7 @@ Disc::Step FolderDisc::step(const DiscPath& folder, const std::string& name) con
   }
   DiscPath& entry = step.entry;
   const fs::path host = in / *found.name;
-  entry.found = folder.found.empty() ? *found.name : folder.found + '/' + *found.name;
+  entry.found = foundBelow(folder.found, *found.name);
   entry.place = host;
   // Names are confined by their text; a link is confined by where it really leads, and followed
   // by the host.
@@ -148,9 +148,9 @@ std::any FolderDisc::placeBelow(const DiscPath& at, const std::string& name) con
 }
 
 std::optional<fs::path> FolderDisc::hostPath(const DiscPath& path) const {
-  const fs::path* host = std::any_cast<fs::path>(&path.place);
-  if (!host || path.state == DiscPath::State::Outside) return std::nullopt;
-  return *host;
+  const fs::path& host = hostOf(path);  // a path outside the disc has no place
+  if (host.empty()) return std::nullopt;
+  return host;
 }
 
 const fs::path& FolderDisc::hostOf(const DiscPath& path) const {
@@ -182,7 +182,7 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
     out.path.folder = out.folder;
     out.path.size = out.size;
     out.path.place = path;
-    out.path.found = folder.found.empty() ? out.name : folder.found + '/' + out.name;
+    out.path.found = foundBelow(folder.found, out.name);
     entries.push_back(std::move(out));
   }
   ::closedir(dir);

@@ -8,6 +8,7 @@
 
 #include "disc/catalogue_error.h"
 #include "disc/disc_names.h"
+#include "disc/fnv_hash.h"
 #include "disc/iso_folders.h"
 
 namespace catalog {
@@ -22,25 +23,19 @@ namespace fs = std::filesystem;
 // disc; a moved one is the same.
 // `file` holds the file's size and time; empty for an image in memory.
 std::string identityOf(const std::string& fileName, const std::string& file, ImageSource& source, const IsoVolume& volume) {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  auto add = [&](const char* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-  };
+  Fnv1a hash;
   char sector[kSectorBytes];
   for (uint32_t s = 16; s < 48 && source.readSectors(s, 1, sector); ++s) {
-    add(sector, sizeof sector);
+    hash.add({sector, sizeof sector});
     if (static_cast<unsigned char>(sector[0]) == 255) break;
   }
-  if (source.readSectors(volume.rootExtent, 1, sector)) add(sector, sizeof sector);
-  const std::string sizes = std::to_string(source.sectorLimit()) + '\n' + file;
-  add(sizes.data(), sizes.size());
+  if (source.readSectors(volume.rootExtent, 1, sector)) hash.add({sector, sizeof sector});
+  hash.add(std::to_string(source.sectorLimit()) + '\n' + file);
   std::string name = fileName.substr(0, 100);
   for (char& c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return name + '-' + hex;
+  return name + '-' + hash.hex();
 }
 
 // Reads a file's extent sector by sector run; the last sector only as far as the file goes.
@@ -137,10 +132,14 @@ DiscPath ImageDisc::entryPath(const std::string& found, bool folder, uint32_t ex
 
 DiscPath ImageDisc::rootPath() const { return entryPath({}, true, volume_.rootExtent, volume_.rootSize); }
 
+ImageDisc::Listing ImageDisc::listingOf(const DiscPath& folder) const {
+  const uint32_t* extent = std::any_cast<uint32_t>(&folder.place);
+  return extent ? folderAt(*extent, folder.size) : nullptr;
+}
+
 Disc::Step ImageDisc::step(const DiscPath& folder, const std::string& name) const {
   Step step;
-  const uint32_t* extent = std::any_cast<uint32_t>(&folder.place);
-  const Listing entries = extent ? folderAt(*extent, folder.size) : nullptr;
+  const Listing entries = listingOf(folder);
   if (!entries) {
     step.kind = Step::Kind::Unreadable;
     return step;
@@ -157,30 +156,27 @@ Disc::Step ImageDisc::step(const DiscPath& folder, const std::string& name) cons
     // file of this disc. The target is the image's own text (UTF-8 on Rock Ridge), taken name by name.
     step.kind = Step::Kind::Link;
     if (entry.linkTarget.front() == '/') return step;
+    // The link's folder (whose names hold no "." nor ".."), then the target from there.
     std::vector<std::string> target;
-    for (std::string_view rest = folder.found; !rest.empty();) {
-      const size_t slash = rest.find('/');
-      target.emplace_back(rest.substr(0, slash));
-      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    }
-    for (std::string_view rest = entry.linkTarget; !rest.empty();) {
-      const size_t slash = rest.find('/');
-      const std::string_view part = rest.substr(0, slash);
-      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-      if (part.empty() || part == ".") continue;
-      if (part == "..") {
-        if (target.empty()) return step;  // above the image's root
-        target.pop_back();
-        continue;
+    for (const std::string_view text : {std::string_view(folder.found), std::string_view(entry.linkTarget)}) {
+      for (std::string_view rest = text; !rest.empty();) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+          if (target.empty()) return step;  // above the image's root
+          target.pop_back();
+          continue;
+        }
+        target.emplace_back(part);
       }
-      target.emplace_back(part);
     }
     step.target = std::move(target);
     return step;
   }
   step.kind = Step::Kind::Found;
-  step.entry = entryPath(folder.found.empty() ? entry.name : folder.found + '/' + entry.name, entry.folder, entry.extent,
-                         entry.size);
+  step.entry = entryPath(foundBelow(folder.found, entry.name), entry.folder, entry.extent, entry.size);
   return step;
 }
 
@@ -195,15 +191,13 @@ std::unique_ptr<DiscFile> ImageDisc::open(const DiscPath& path) const {
 std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   std::vector<DiscEntry> out;
   if (!path.exists() || !path.folder) return out;
-  // A folder's place is its path's: listings are cached by extent, so this reads nothing new.
-  const uint32_t* extent = std::any_cast<uint32_t>(&path.place);
-  const Listing entries = extent ? folderAt(*extent, path.size) : nullptr;
+  // Listings are cached by extent: this reads nothing new.
+  const Listing entries = listingOf(path);
   if (!entries) failWithErrno(EIO);
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
     out.push_back({entry.name, entry.folder, entry.size,
-                   entryPath(path.found.empty() ? entry.name : path.found + '/' + entry.name, entry.folder, entry.extent,
-                             entry.size)});
+                   entryPath(foundBelow(path.found, entry.name), entry.folder, entry.extent, entry.size)});
   }
   return out;
 }

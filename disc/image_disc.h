@@ -43,6 +43,7 @@ class ImageDisc : public Disc {
   // image's folders may hold themselves); null when it cannot be read.
   Listing folderAt(uint32_t extent, uint64_t size) const;
   Listing root() const { return folderAt(volume_.rootExtent, volume_.rootSize); }
+  Listing listingOf(const DiscPath& folder) const;
   void take(std::optional<OpenedImage> opened, const std::string& name);
 
   std::unique_ptr<ImageSource> source_;

@@ -57,8 +57,8 @@ std::optional<OpenedImage> openImageSource(std::shared_ptr<const ImageBytes> byt
   if (!bytes || bytes->size() < 17 * kSectorBytes) return std::nullopt;  // not even the volume descriptor
   // An ISO file; also a Nero image whose data track starts the file, its tables at the end.
   if (auto iso = openIsoFile(bytes)) return iso;
-  // A Nero image whose data track is elsewhere, found from the image's own tables. libcdio's Nero
-  // driver is not used: it trusts the tables' sizes and offsets.
+  // A Nero image whose data track is elsewhere, found from the image's own tables, every size and
+  // offset in them checked.
   if (auto nero = openNeroImage(bytes)) return nero;
   // Raw frames without their cue sheet.
   return openRawFrames(std::move(bytes));

@@ -26,7 +26,6 @@ class MemoryFile : public DiscFile {
   size_t position_ = 0;
 };
 
-std::string joined(const std::string& folder, const std::string& name) { return folder.empty() ? name : folder + '/' + name; }
 
 }  // namespace
 
@@ -38,7 +37,7 @@ MemoryDisc::MemoryDisc(std::map<std::string, std::string> files) : files_(std::m
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
       const std::string name = path.substr(start, slash - start);
       folders_[folder][name] = true;
-      folder = joined(folder, name);
+      folder = foundBelow(folder, name);
       folders_[folder];
       start = slash + 1;
     }
@@ -63,7 +62,7 @@ Disc::Step MemoryDisc::step(const DiscPath& folder, const std::string& name) con
   if (!match.best()) return step;
   step.kind = Step::Kind::Found;
   step.entry.state = DiscPath::State::Exists;
-  step.entry.found = joined(folder.found, *match.best());
+  step.entry.found = foundBelow(folder.found, *match.best());
   step.entry.folder = entries->second.at(*match.best());
   if (!step.entry.folder) step.entry.size = files_.at(step.entry.found).size();
   return step;
@@ -83,7 +82,7 @@ std::vector<DiscEntry> MemoryDisc::list(const DiscPath& folder) const {
     DiscPath child;
     child.state = DiscPath::State::Exists;
     child.folder = isFolder;
-    child.found = joined(folder.found, name);
+    child.found = foundBelow(folder.found, name);
     child.size = isFolder ? 0 : files_.at(child.found).size();
     out.push_back({name, isFolder, child.size, child});
   }
