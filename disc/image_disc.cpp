@@ -79,15 +79,22 @@ ImageDisc::ImageDisc(const fs::path& file) {
   take(openImageSource(file), file.string());
   struct stat info {};
   ::stat(file.c_str(), &info);
-  identity_ = identityOf(file.filename().string(),
-                         std::to_string(info.st_size) + '\n' + std::to_string(info.st_mtim.tv_sec) + '.' +
-                             std::to_string(info.st_mtim.tv_nsec),
-                         *source_, volume_);
+  identityName_ = file.filename().string();
+  identityFile_ = std::to_string(info.st_size) + '\n' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                  std::to_string(info.st_mtim.tv_nsec);
 }
 
 ImageDisc::ImageDisc(std::shared_ptr<const ImageBytes> bytes, const std::string& name) {
   take(openImageSource(std::move(bytes)), name);
-  identity_ = identityOf(name, {}, *source_, volume_);
+  identityName_ = name;
+}
+
+std::string ImageDisc::identity() const {
+  std::call_once(identityMade_, [this] {
+    const std::lock_guard lock(reading_);
+    identity_ = identityOf(identityName_, identityFile_, *source_, volume_);
+  });
+  return identity_;
 }
 
 void ImageDisc::take(std::optional<OpenedImage> opened, const std::string& name) {

@@ -24,7 +24,8 @@ class ImageDisc : public Disc {
 
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
-  std::string identity() const override { return identity_; }
+  // Made at the first call (only a copy to the cache asks), from the volume's own sectors.
+  std::string identity() const override;
   bool onHost() const override { return false; }
   uint64_t capacity() const override { return source_->sectorLimit() * kSectorBytes; }
 
@@ -48,7 +49,10 @@ class ImageDisc : public Disc {
 
   std::unique_ptr<ImageSource> source_;
   IsoVolume volume_;
-  std::string identity_;
+  std::string identityName_;  // the image's file name
+  std::string identityFile_;  // its size and time, where it is a file
+  mutable std::once_flag identityMade_;
+  mutable std::string identity_;
   // Reads go one at a time (a source's handle is not shared between threads); the folders read
   // have a lock of their own, so a path among them is resolved without waiting for a read.
   mutable std::mutex reading_;

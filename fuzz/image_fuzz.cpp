@@ -41,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Linked\\foto.jpg",
                              ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
-      if (disc.fileExists(path)) catalog::readDiscFile(disc, path);
+      try {
+        catalog::readDiscFile(disc, path);
+      } catch (const catalog::CatalogueError&) {
+      }
     }
     const catalog::DiscPath data = disc.resolve(".\\Data");
     if (data.exists() && data.folder) {

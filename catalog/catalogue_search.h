@@ -1,0 +1,52 @@
+#pragma once
+// A search over the whole loaded catalogue, every category: the items whose title holds the
+// typed words, then those whose description holds them, each in the catalogue's order (category
+// by category, item by item). It keeps 16 bytes an item beside the catalogue (which letters each
+// title and description hold) and reads the texts in place.
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "catalog/catalogue.h"
+#include "catalog/search_words.h"
+
+namespace catalog {
+
+struct SearchHit {
+  int category = 0;
+  int item = 0;
+};
+
+// What one search found: items by their place in the catalogue's order, the title hits first.
+struct SearchFinds {
+  std::vector<uint32_t> places;
+  size_t titleHits = 0;
+};
+
+class CatalogueSearch {
+ public:
+  // Reads every title and description once. The catalogue must outlive the search.
+  explicit CatalogueSearch(const Catalogue& catalogue, unsigned threads = 0);
+
+  size_t itemCount() const { return masks_.size(); }
+  SearchHit hit(uint32_t place) const;
+
+  // The finds of `words`, looked for among `among`'s finds alone where given (which must be the
+  // finds of words that these narrow, SearchWords::narrows). Nullopt when `stop` was asked on the
+  // way. Any thread; the search is shared by none of its state.
+  std::optional<SearchFinds> find(const SearchWords& words, const SearchFinds* among = nullptr,
+                                  std::stop_token stop = {}) const;
+
+ private:
+  struct Masks {
+    uint64_t title, description;
+  };
+
+  const Catalogue& catalogue_;
+  unsigned threads_;
+  std::vector<int> firstPlace_;  // per category 1..19 (index 0 unused) and one past the last
+  std::vector<Masks> masks_;
+};
+
+}  // namespace catalog

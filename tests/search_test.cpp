@@ -1,0 +1,133 @@
+#include "catalog/catalogue_search.h"
+#include "catalog/search_words.h"
+
+#include <gtest/gtest.h>
+
+#include "disc/memory_disc.h"
+#include "disc_fixture.h"
+
+namespace {
+
+using catalog::SearchWords;
+using testing_disc::cp;
+
+struct MatchCase {
+  const char* name;
+  const char* typed;  // UTF-8, as typed
+  const char* text;   // UTF-8, stored as windows-1251 like the disc's
+  bool held;
+};
+
+class SearchMatching : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(SearchMatching, TextHoldsTheTypedWords) {
+  const MatchCase& c = GetParam();
+  EXPECT_EQ(SearchWords(c.typed).heldBy(cp(c.text)), c.held) << c.typed << " in " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchMatching,
+    testing::Values(
+        MatchCase{"YoTypedFindsYe", "ёлка", "Новогодняя елка", true},
+        MatchCase{"YeTypedFindsYo", "елка", "Тёмная ЁЛКА", true},
+        MatchCase{"CyrillicCaseIgnored", "ТЕТРИС", "Тетрис 3D", true},
+        MatchCase{"LatinCaseIgnored", "pac", "Super PAC-Man", true},
+        MatchCase{"PartOfAWord", "тет", "Тетрис", true},
+        MatchCase{"WordsInAnyOrder", "3d тетрис", "Тетрис 3D", true},
+        MatchCase{"EveryWordNeeded", "тетрис гонка", "Тетрис 3D", false},
+        MatchCase{"QuotesIgnored", "\"петушок\"", "Будильник «Петушок»", true},
+        MatchCase{"PunctuationBreaksWords", "кот-в-сапогах", "Кот в сапогах", true},
+        MatchCase{"PunctuationInTheTextToo", "кот сапог", "Кот-в-сапогах!", true},
+        MatchCase{"WordDoesNotSpanABreak", "котв", "Кот в сапогах", false},
+        MatchCase{"Digits", "2005", "Календарь 2005 года", true},
+        MatchCase{"DigitsDiffer", "2006", "Календарь 2005 года", false},
+        MatchCase{"UkrainianLetterFolds", "їжак", "ЇЖАК", true},
+        MatchCase{"LetterOutsideTheCodePageFindsNothing", "tetri\xE2\x84\xA6", "tetris", false},
+        MatchCase{"NoWordFindsNothing", "", "Тетрис", false},
+        MatchCase{"PunctuationOnlyFindsNothing", "\"-!?", "\"-!? Тетрис", false}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+
+TEST(SearchWordsTest, PunctuationOnlyIsEmpty) {
+  EXPECT_TRUE(SearchWords("  «—» !?. ").empty());
+  EXPECT_FALSE(SearchWords(" a ").empty());
+}
+
+TEST(SearchWordsTest, NarrowingIsKnownFromTheWords) {
+  EXPECT_TRUE(SearchWords("тетр").narrows(SearchWords("тет")));
+  EXPECT_TRUE(SearchWords("игра тетрис").narrows(SearchWords("тетрис")));
+  EXPECT_TRUE(SearchWords("Тёмный").narrows(SearchWords("ТЕМ")));
+  EXPECT_FALSE(SearchWords("тет").narrows(SearchWords("тетр")));   // a word taken back
+  EXPECT_FALSE(SearchWords("тетрис").narrows(SearchWords("игра тетрис")));
+  EXPECT_FALSE(SearchWords("тетрис").narrows(SearchWords("!")));   // nothing to narrow
+}
+
+class CatalogueSearchTest : public testing::Test {
+ protected:
+  void load(const std::string& soft, const std::string& midi = {}) {
+    catalog::MemoryDisc disc({{"DB/dbsoft.mob", cp(soft)}, {"DB/dbMIDI.mob", cp(midi)}, {"DB/Menu.mob", "m\r\n"}});
+    catalogue.LoadCatalogue(disc, "ru");
+  }
+  std::vector<std::string> titles(const catalog::SearchFinds& finds, const catalog::CatalogueSearch& search) {
+    std::vector<std::string> out;
+    for (const uint32_t place : finds.places) {
+      const catalog::SearchHit hit = search.hit(place);
+      out.push_back(std::to_string(hit.category) + ":" + std::string(catalogue.Title(hit.category, hit.item)));
+    }
+    return out;
+  }
+  catalog::Catalogue catalogue;
+};
+
+TEST_F(CatalogueSearchTest, TitleHitsFirstThenDescriptionHitsEachInCatalogueOrder) {
+  // Category 1 ("1") and 2 ("2") in the program database, 4 ("4") among the melodies.
+  load("1@Бета тетрис@f1@игра\r\n1@Альфа@f2@почти тетрис\r\n2@Тетрис@f3@x\r\n2@Гамма@f4@y\r\n",
+       "4@Мелодия@m1@из тетриса\r\n4@Тетрис-марш@m2@z\r\n");
+  const catalog::CatalogueSearch search(catalogue);
+  EXPECT_EQ(search.itemCount(), 6u);
+  const auto finds = search.find(SearchWords("ТЕТРИС"));
+  ASSERT_TRUE(finds);
+  EXPECT_EQ(finds->titleHits, 3u);
+  EXPECT_EQ(titles(*finds, search),
+            (std::vector<std::string>{"1:" + cp("Бета тетрис"), "2:" + cp("Тетрис"), "4:" + cp("Тетрис-марш"),
+                                      "1:" + cp("Альфа"), "4:" + cp("Мелодия")}));
+  const auto none = search.find(SearchWords("тетрис гамма"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->places.empty());
+  EXPECT_TRUE(search.find(SearchWords("..."))->places.empty());
+}
+
+TEST_F(CatalogueSearchTest, NarrowedSearchFindsWhatAFreshOneFinds) {
+  std::string lines;
+  for (int i = 0; i < 50000; ++i) {
+    // Enough items for both threads; every title has a different number.
+    lines += std::to_string(i % 3 + 1) + "@Игра " + std::to_string(i) + "@f" + std::to_string(i) + "@" +
+             (i % 7 ? "описание " : "тёмная ночь ") + std::to_string(i) + "\r\n";
+  }
+  load(lines);
+  const catalog::CatalogueSearch search(catalogue, 2);
+  const auto wide = search.find(SearchWords("1"));
+  ASSERT_TRUE(wide);
+  for (const char* typed : {"12", "123", "ночь 1", "тем 12", "описание 1"}) {
+    const SearchWords narrow(typed);
+    ASSERT_TRUE(narrow.narrows(SearchWords("1"))) << typed;
+    const auto narrowed = search.find(narrow, &*wide);
+    const auto fresh = search.find(narrow);
+    ASSERT_TRUE(narrowed && fresh);
+    EXPECT_EQ(narrowed->places, fresh->places) << typed;
+    EXPECT_EQ(narrowed->titleHits, fresh->titleHits) << typed;
+    EXPECT_FALSE(fresh->places.empty()) << typed;
+  }
+}
+
+TEST_F(CatalogueSearchTest, AStoppedSearchGivesNothing) {
+  std::string lines;
+  for (int i = 0; i < 30000; ++i) lines += "1@Игра " + std::to_string(i) + "@f@d\r\n";
+  load(lines);
+  const catalog::CatalogueSearch search(catalogue, 2);
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_FALSE(search.find(SearchWords("игра"), nullptr, stop.get_token()));
+  EXPECT_EQ(search.find(SearchWords("игра"))->places.size(), 30000u);
+}
+
+}  // namespace
