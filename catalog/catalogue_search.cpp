@@ -29,16 +29,56 @@ size_t partsFor(size_t count, unsigned threads) { return std::clamp<size_t>(coun
 
 }  // namespace
 
+namespace {
+
+// A set of places, one bit each.
+class PlaceSet {
+ public:
+  explicit PlaceSet(size_t count) : words_((count + 63) / 64) {}
+  void add(uint32_t place) { words_[place / 64] |= uint64_t{1} << (place % 64); }
+  bool has(uint32_t place) const { return words_[place / 64] >> (place % 64) & 1; }
+  // The places, rising.
+  void appendTo(std::vector<uint32_t>& out) const {
+    for (size_t w = 0; w < words_.size(); ++w) {
+      for (uint64_t bits = words_[w]; bits; bits &= bits - 1) {
+        out.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+      }
+    }
+  }
+
+ private:
+  std::vector<uint64_t> words_;
+};
+
+}  // namespace
+
 CatalogueSearch::CatalogueSearch(const Catalogue& catalogue, unsigned threads)
     : catalogue_(catalogue), threads_(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {
   firstPlace_.assign(kCategoryCount + 2, 0);
   for (int c = 1; c <= kCategoryCount; ++c) firstPlace_[c + 1] = firstPlace_[c] + catalogue.ItemCount(c);
-  masks_.resize(static_cast<size_t>(firstPlace_[kCategoryCount + 1]));
-  inParts(masks_.size(), threads_, [this](size_t begin, size_t end, size_t) {
-    for (size_t place = begin; place < end; ++place) {
-      const SearchHit item = hit(static_cast<uint32_t>(place));
-      masks_[place] = {letterMask(catalogue_.Title(item.category, item.item)),
-                       letterMask(catalogue_.Description(item.category, item.item))};
+  const auto count = static_cast<uint32_t>(firstPlace_[kCategoryCount + 1]);
+  std::vector<Entry> inPlaceOrder;
+  inPlaceOrder.reserve(count);
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    for (int i = 1; i <= catalogue.ItemCount(c); ++i) {
+      const std::string_view title = catalogue.Title(c, i), description = catalogue.Description(c, i);
+      // A catalogue file is at most 64 MiB: every length fits.
+      inPlaceOrder.push_back({0, 0, title.data(), description.data(), static_cast<uint32_t>(title.size()),
+                              static_cast<uint32_t>(description.size())});
+    }
+  }
+  placeOf_.resize(count);
+  for (uint32_t place = 0; place < count; ++place) placeOf_[place] = place;
+  std::sort(placeOf_.begin(), placeOf_.end(), [&](uint32_t a, uint32_t b) {
+    return reinterpret_cast<uintptr_t>(inPlaceOrder[a].title) < reinterpret_cast<uintptr_t>(inPlaceOrder[b].title);
+  });
+  entries_.reserve(count);
+  for (const uint32_t place : placeOf_) entries_.push_back(inPlaceOrder[place]);
+  inParts(entries_.size(), threads_, [this](size_t begin, size_t end, size_t) {
+    for (size_t n = begin; n < end; ++n) {
+      Entry& entry = entries_[n];
+      entry.titleLetters = letterMask({entry.title, entry.titleLength});
+      entry.descriptionLetters = letterMask({entry.description, entry.descriptionLength});
     }
   });
 }
@@ -52,44 +92,61 @@ SearchHit CatalogueSearch::hit(uint32_t place) const {
 std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const SearchFinds* among,
                                                  std::stop_token stop) const {
   SearchFinds finds;
-  if (words.empty()) return finds;
-  // The places to look at, in the catalogue's order: all of them, or the earlier finds merged.
-  std::vector<uint32_t> candidates;
-  if (among) {
-    candidates.resize(among->places.size());
-    const auto middle = among->places.begin() + static_cast<std::ptrdiff_t>(among->titleHits);
-    std::merge(among->places.begin(), middle, middle, among->places.end(), candidates.begin());
-  }
-  const size_t count = among ? candidates.size() : masks_.size();
+  if (words.empty() || (among && among->entries.empty())) return finds;
+  // Where the words are single letters, which letters a text holds tells everything.
+  const bool lettersDecide = words.lettersDecide();
+  const uint64_t letters = words.letters();
+  const size_t count = among ? among->entries.size() : entries_.size();
   const size_t parts = partsFor(count, threads_);
   std::vector<std::vector<uint32_t>> titleHits(parts), descriptionHits(parts);
   std::vector<char> stopped(parts, 0);
-  const uint64_t letters = words.letters();
   inParts(count, threads_, [&](size_t begin, size_t end, size_t part) {
-    int category = 1;  // the places rise: the category of each is found by stepping on
-    for (size_t i = begin; i < end; ++i) {
-      if ((i - begin) % kStopEvery == kStopEvery - 1 && stop.stop_requested()) {
+    for (size_t k = begin; k < end; ++k) {
+      if ((k - begin) % kStopEvery == kStopEvery - 1 && stop.stop_requested()) {
         stopped[part] = 1;
         return;
       }
-      const uint32_t place = among ? candidates[i] : static_cast<uint32_t>(i);
-      const Masks& masks = masks_[place];
-      const bool titleMayHold = (masks.title & letters) == letters;
-      const bool descriptionMayHold = (masks.description & letters) == letters;
-      if (!titleMayHold && !descriptionMayHold) continue;
-      while (static_cast<int>(place) >= firstPlace_[category + 1]) ++category;
-      const SearchHit item{category, static_cast<int>(place) - firstPlace_[category] + 1};
-      if (titleMayHold && words.heldBy(catalogue_.Title(item.category, item.item))) {
-        titleHits[part].push_back(place);
-      } else if (descriptionMayHold && words.heldBy(catalogue_.Description(item.category, item.item))) {
-        descriptionHits[part].push_back(place);
+      const uint32_t n = among ? among->entries[k] : static_cast<uint32_t>(k);
+      if (among) {
+        // The earlier finds lie scattered: their entries and texts are asked for ahead, or every
+        // one would wait for the memory twice.
+        if (k + 16 < end) __builtin_prefetch(&entries_[among->entries[k + 16]]);
+        if (k + 8 < end) {
+          const Entry& ahead = entries_[among->entries[k + 8]];
+          __builtin_prefetch(ahead.title);
+          __builtin_prefetch(ahead.description);
+        }
+      }
+      const Entry& entry = entries_[n];
+      if ((entry.titleLetters & letters) == letters &&
+          (lettersDecide || words.heldBy({entry.title, entry.titleLength}))) {
+        titleHits[part].push_back(n);
+      } else if ((entry.descriptionLetters & letters) == letters &&
+                 (lettersDecide || words.heldBy({entry.description, entry.descriptionLength}))) {
+        descriptionHits[part].push_back(n);
       }
     }
   });
   if (std::find(stopped.begin(), stopped.end(), 1) != stopped.end()) return std::nullopt;
-  for (const auto& part : titleHits) finds.places.insert(finds.places.end(), part.begin(), part.end());
+  // Back into the catalogue's order; the entries stay in their own, rising.
+  const size_t all = entries_.size();
+  PlaceSet title(all), description(all);
+  size_t hits = 0;
+  for (size_t part = 0; part < parts; ++part) {
+    for (const uint32_t n : titleHits[part]) title.add(placeOf_[n]);
+    for (const uint32_t n : descriptionHits[part]) description.add(placeOf_[n]);
+    hits += titleHits[part].size() + descriptionHits[part].size();
+  }
+  finds.places.reserve(hits);
+  title.appendTo(finds.places);
   finds.titleHits = finds.places.size();
-  for (const auto& part : descriptionHits) finds.places.insert(finds.places.end(), part.begin(), part.end());
+  description.appendTo(finds.places);
+  finds.entries.resize(hits);
+  auto into = finds.entries.begin();
+  for (size_t part = 0; part < parts; ++part) {
+    into = std::merge(titleHits[part].begin(), titleHits[part].end(), descriptionHits[part].begin(),
+                      descriptionHits[part].end(), into);
+  }
   return finds;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A search over the whole loaded catalogue, every category: the items whose title holds the
 // typed words, then those whose description holds them, each in the catalogue's order (category
-// by category, item by item). It keeps 16 bytes an item beside the catalogue (which letters each
-// title and description hold) and reads the texts in place.
+// by category, item by item). It keeps 44 bytes an item beside the catalogue (where its title and
+// description are, which letters they hold, the item's place) in the order the texts lie in
+// memory, and reads the texts in place: a line's title and description are neighbours, and a
+// pass from the first line to the last reads the memory straight through.
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -22,6 +24,8 @@ struct SearchHit {
 struct SearchFinds {
   std::vector<uint32_t> places;
   size_t titleHits = 0;
+  // The same items in the search's own order, which a narrower search goes through alone.
+  std::vector<uint32_t> entries;
 };
 
 class CatalogueSearch {
@@ -29,7 +33,7 @@ class CatalogueSearch {
   // Reads every title and description once. The catalogue must outlive the search.
   explicit CatalogueSearch(const Catalogue& catalogue, unsigned threads = 0);
 
-  size_t itemCount() const { return masks_.size(); }
+  size_t itemCount() const { return entries_.size(); }
   SearchHit hit(uint32_t place) const;
 
   // The finds of `words`, looked for among `among`'s finds alone where given (which must be the
@@ -39,14 +43,18 @@ class CatalogueSearch {
                                   std::stop_token stop = {}) const;
 
  private:
-  struct Masks {
-    uint64_t title, description;
+  struct Entry {
+    uint64_t titleLetters, descriptionLetters;  // letterMask() of each
+    const char* title;
+    const char* description;
+    uint32_t titleLength, descriptionLength;
   };
 
   const Catalogue& catalogue_;
   unsigned threads_;
   std::vector<int> firstPlace_;  // per category 1..19 (index 0 unused) and one past the last
-  std::vector<Masks> masks_;
+  std::vector<Entry> entries_;     // in the order the titles lie in memory
+  std::vector<uint32_t> placeOf_;  // the entries' places again, close together for the finds
 };
 
 }  // namespace catalog

@@ -1,6 +1,7 @@
 #include "catalog/search_words.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <unicode/uchar.h>
@@ -59,6 +60,20 @@ const std::array<uint64_t, 256>& letterBits() {
   return bits;
 }
 
+// The bytes that fold to `letter`, with 0x20 set: up to three, else none.
+SearchKeys keysOf(unsigned char letter) {
+  const std::array<unsigned char, 256>& folding = searchFolding();
+  SearchKeys keys;
+  for (int b = 0; b < 256; ++b) {
+    if (folding[b] != letter) continue;
+    const unsigned char key = static_cast<unsigned char>(b | 0x20);
+    if (std::find(keys.keys, keys.keys + keys.count, key) != keys.keys + keys.count) continue;
+    if (keys.count == 3) return {};
+    keys.keys[keys.count++] = key;
+  }
+  return keys;
+}
+
 int cp1251ByteOf(UChar32 c) {
   if (c < 0x80) return static_cast<int>(c);
   for (int b = 0x80; b < 256; ++b) {
@@ -67,19 +82,68 @@ int cp1251ByteOf(UChar32 c) {
   return -1;
 }
 
-bool standsIn(std::string_view text, std::string_view word, const std::array<unsigned char, 256>& folding) {
-  const size_t m = word.size();
-  if (m > text.size()) return false;
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* w = reinterpret_cast<const unsigned char*>(word.data());
-  const size_t last = text.size() - m;
-  for (size_t i = 0; i <= last; ++i) {
-    if (folding[t[i]] != w[0]) continue;
-    size_t j = 1;
-    while (j < m && folding[t[i + j]] == w[j]) ++j;
-    if (j == m) return true;
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+bool wordAt(const unsigned char* t, std::string_view word, const std::array<unsigned char, 256>& folding) {
+  for (size_t j = 0; j < word.size(); ++j) {
+    if (folding[t[j]] != static_cast<unsigned char>(word[j])) return false;
   }
-  return false;
+  return true;
+}
+
+// The lanes of the sixteen bytes at `at` that may be the letter of `keys`.
+Bytes16 mayBe(const unsigned char* at, const SearchKeys& keys) {
+  Bytes16 block;
+  std::memcpy(&block, at, 16);
+  block |= 0x20;
+  Bytes16 hits = block == keys.keys[0];
+  for (int k = 1; k < keys.count; ++k) hits |= block == keys.keys[k];
+  return hits;
+}
+
+// The search of one word, sixteen places at a time: the places whose byte may be the word's
+// first letter and whose next byte its second are compared through the folding; a text's last
+// places are a block that overlaps the one before.
+bool standsIn(std::string_view text, std::string_view word, const SearchKeys (&keys)[2],
+              const std::array<unsigned char, 256>& folding) {
+  const size_t m = word.size();
+  const size_t n = text.size();
+  if (m > n) return false;
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t last = n - m;  // the last place a word may start
+  const bool second = keys[1].count > 0;
+  const size_t reach = second ? 17 : 16;  // the bytes a block reads from its first place
+  if (keys[0].count == 0 || n < reach) {
+    for (size_t i = 0; i <= last; ++i) {
+      if (wordAt(t + i, word, folding)) return true;
+    }
+    return false;
+  }
+  auto blockHolds = [&](size_t start, size_t skip) {
+    Bytes16 hits = mayBe(t + start, keys[0]);
+    if (second) hits &= mayBe(t + start + 1, keys[1]);
+    uint64_t halves[2];
+    std::memcpy(halves, &hits, 16);
+    if (skip >= 8) {
+      halves[0] = 0;
+      if (skip > 8) halves[1] &= ~uint64_t{0} << (8 * (skip - 8));
+    } else if (skip > 0) {
+      halves[0] &= ~uint64_t{0} << (8 * skip);
+    }
+    for (int h = 0; h < 2; ++h) {
+      for (uint64_t bits = halves[h]; bits; bits &= bits - 1) {
+        const size_t at = start + static_cast<size_t>(h * 8 + __builtin_ctzll(bits) / 8);
+        if (at > last) return false;
+        if (wordAt(t + at, word, folding)) return true;
+      }
+    }
+    return false;
+  };
+  size_t i = 0;
+  for (; i + reach <= n; i += 16) {
+    if (blockHolds(i, 0)) return true;
+  }
+  return i <= last && blockHolds(n - reach, i - (n - reach));
 }
 
 }  // namespace
@@ -118,13 +182,27 @@ SearchWords::SearchWords(std::string_view typedUtf8) {
   }
   endWord();
   std::stable_sort(words_.begin(), words_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& w : words_) letters_ |= letterMask(w);
+  lettersDecide_ = !words_.empty();
+  for (const std::string& w : words_) {
+    letters_ |= letterMask(w);
+    const unsigned char first = static_cast<unsigned char>(w[0]);
+    lettersDecide_ = lettersDecide_ && w.size() == 1 && (first >= 0xE0 || (first >= 'a' && first <= 'z'));
+    // Which bytes fold to the word's first two letters, and whether a few keys find them all.
+    std::array<SearchKeys, 2> keys{};
+    for (size_t k = 0; k < std::min<size_t>(2, w.size()); ++k) keys[k] = keysOf(static_cast<unsigned char>(w[k]));
+    if (keys[0].count == 0) keys[1] = {};
+    keys_.push_back(keys);
+  }
 }
 
 bool SearchWords::heldBy(std::string_view text) const {
   if (words_.empty()) return false;
   const std::array<unsigned char, 256>& folding = searchFolding();
-  return std::all_of(words_.begin(), words_.end(), [&](const std::string& w) { return standsIn(text, w, folding); });
+  for (size_t k = 0; k < words_.size(); ++k) {
+    const SearchKeys(&keys)[2] = reinterpret_cast<const SearchKeys(&)[2]>(*keys_[k].data());
+    if (!standsIn(text, words_[k], keys, folding)) return false;
+  }
+  return true;
 }
 
 bool SearchWords::narrows(const SearchWords& wider) const {

@@ -16,6 +16,13 @@ namespace catalog {
 // else to the break ' '.
 const std::array<unsigned char, 256>& searchFolding();
 
+// The bytes of a text that may be one folded letter, seen with 0x20 set (which makes "Т" and
+// "т", "P" and "p" one byte): up to three of them; none where more are needed.
+struct SearchKeys {
+  unsigned char keys[3] = {};
+  int count = 0;
+};
+
 class SearchWords {
  public:
   // From what the person typed (UTF-8). A letter that windows-1251 cannot hold is kept as one
@@ -29,6 +36,9 @@ class SearchWords {
   // The letters the words need, as letterMask() gives them for a text.
   uint64_t letters() const { return letters_; }
 
+  // Every word is one letter with a bit of its own in letterMask(): the mask alone tells whether
+  // a text holds the words.
+  bool lettersDecide() const { return lettersDecide_; }
   // Every word stands in `text` (windows-1251).
   bool heldBy(std::string_view text) const;
   // Every text that holds these words holds `wider`'s too: a search for these may look among
@@ -37,7 +47,9 @@ class SearchWords {
 
  private:
   std::vector<std::string> words_;
+  std::vector<std::array<SearchKeys, 2>> keys_;  // per word: its first two letters
   uint64_t letters_ = 0;
+  bool lettersDecide_ = false;
 };
 
 // A bit for each folded letter or digit of `text` (several share a bit): a text whose mask lacks
