@@ -28,6 +28,7 @@ void TForm1::FormActivate() {
     controls::reportError(QStringLiteral("Out of memory"));
     return;
   }
+  catalogueLoaded_ = true;
   for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(catalog::section(k + 1).captionLine)));
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
   CurrentSection = 1;

@@ -11,13 +11,14 @@
 namespace main_window {
 
 std::string_view TForm1::chosenFolder() const {
-  return catalogue_.Folder(CurrentCategory, grid_.TopRow() + SelectedLine);
+  const ListedItem chosen = chosenItem();
+  return catalogue_.Folder(chosen.category, chosen.item);
 }
 
 void TForm1::ShowItemDetails() {
-  const int category = CurrentCategory;
-  const int item = grid_.TopRow() + SelectedLine;
+  const auto [category, item] = chosenItem();
   const std::string path = catalog::thumbnailPath(category, chosenFolder());
+  if (searching()) showHomeTabLook(category);
 
   // An unchanged path touches no file: the pane still shows what the last loading left there.
   if (path != LastThumbnailPath) {

@@ -5,6 +5,6 @@
 
 namespace main_window {
 
-void TForm1::OpenItem() { controls::shell().openDiscPath(catalog::itemFolderPath(CurrentCategory, chosenFolder())); }
+void TForm1::OpenItem() { controls::shell().openDiscPath(catalog::itemFolderPath(chosenItem().category, chosenFolder())); }
 
 }  // namespace main_window

@@ -31,6 +31,7 @@ void TForm1::connectKeys() {
          [this] { stepTab(-1); });
   onKeys(this, {QKeySequence(kScreenshotKey)}, [this] { openScreenshotByKey(); });
   onKeys(this, {QKeySequence(kPublisherKey)}, [this] { ImageLinkClick(); });
+  onKeys(this, {QKeySequence(kSearchKey)}, [this] { openSearch(); });
 }
 
 // As a click on the thumbnail does it, where the thumbnail shows.

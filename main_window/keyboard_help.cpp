@@ -19,7 +19,9 @@ QString keyboardHelp() {
       "  letters                    the next title that starts with what was typed\n"
       "  Enter                      open the chosen item's folder\n"
       "  F3                         show the chosen item's full-size screenshot\n"
-      "  Alt+Home                   open the publisher's web site\n");
+      "  Alt+Home                   open the publisher's web site\n"
+      "  Ctrl+F                     search every title and description; Enter goes to the\n"
+      "                             chosen find, Escape back to where the search began\n");
 }
 
 }  // namespace main_window

@@ -91,11 +91,19 @@ void TForm1::RefreshLines() {
   for (int n = 1; n <= kLines; ++n) {
     const QString text = discText(grid_.Cell(grid_.TopRow() + n - 1));
     c_.lines[n - 1]->setCaption(text);
-    c_.lines[n - 1]->setHint(text);
-    // Where the line stands in the whole category, which the 25 lines alone do not tell.
+    // Where the line stands in the whole category, which the 25 lines alone do not tell; a find
+    // says where it lives too.
     const int item = grid_.TopRow() + n;
-    const int count = grid_.RowCount();
-    c_.lines[n - 1]->setAccessibleDescription(item <= count ? QString::fromUtf8("%1 из %2").arg(item).arg(count) : QString());
+    const int count = finds_ ? static_cast<int>(finds_->places.size()) : grid_.RowCount();
+    QString place = item <= count ? QString::fromUtf8("%1 из %2").arg(item).arg(count) : QString();
+    if (finds_ && item <= count) {
+      const QString where = whereItLives(itemOfRow(item - 1).category);
+      c_.lines[n - 1]->setHint(where);
+      place = where + QStringLiteral(", ") + place;
+    } else {
+      c_.lines[n - 1]->setHint(text);
+    }
+    c_.lines[n - 1]->setAccessibleDescription(place);
   }
 }
 
@@ -163,14 +171,22 @@ void TForm1::SetLineCursors() {
 }
 
 // A line below the last row shows nothing: a click or a double click on it does nothing.
-bool TForm1::lineHasRow(int line) const { return grid_.TopRow() + line - 1 < grid_.RowCount(); }
+bool TForm1::lineHasRow(int line) const {
+  const int row = grid_.TopRow() + line - 1;
+  return finds_ ? static_cast<size_t>(row) < finds_->places.size() : row < grid_.RowCount();
+}
 
 void TForm1::LabelClick(int line) {
   if (lineHasRow(line)) ChooseLine(line);
 }
 
 void TForm1::LabelDblClick(int line) {
-  if (lineHasRow(line)) OpenItem();
+  if (!lineHasRow(line)) return;
+  if (searching()) {
+    goToFind();
+  } else {
+    OpenItem();
+  }
 }
 
 // The line that shows the current row, or 0 while the row is scrolled out of view.

@@ -17,6 +17,8 @@
 #include "main_window/design_font.h"
 #include "main_window/publisher.h"
 #include "main_window/screenshot_window.h"
+#include "main_window/search_runner.h"
+#include "controls/search_line.h"
 
 namespace main_window {
 namespace {
@@ -80,7 +82,8 @@ void TForm1::runFirstActivation() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Wheel || !c_.bsSkinStringGrid1->hasFocus()) return false;
+  const bool listHasKeys = c_.bsSkinStringGrid1->hasFocus() || (searchLine_ && searchLine_->hasFocus());
+  if (event->type() != QEvent::Wheel || !listHasKeys) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this || widget == c_.bsSkinStringGrid1) return false;
   QCoreApplication::sendEvent(c_.bsSkinStringGrid1, event);

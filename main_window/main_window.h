@@ -16,14 +16,20 @@
 #include <string>
 
 #include "catalog/catalogue.h"
+#include "catalog/catalogue_search.h"
 #include "disc/disc.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
 #include "picture/picture_loader.h"
 
+namespace controls {
+class SearchLine;
+}
+
 namespace main_window {
 
+class SearchRunner;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -74,6 +80,23 @@ class TForm1 : public QWidget {
   static constexpr std::chrono::milliseconds kClickWait{50};
   void setQuickDiscWait(std::chrono::milliseconds wait);
   picture::PictureLoader& thumbnailLoader() { return *thumbnails_; }
+
+  // The search, over every category (Ctrl+F): a line where the tab strip is, the list over the
+  // finds. Escape puts back what was shown before; Enter or a double click on a find goes to it as
+  // a person would, its section, tab and line.
+  void openSearch();
+  void closeSearch();
+  void goToFind();
+  bool searching() const { return beforeSearch_.has_value(); }
+
+  // The item on a row of the list: of the current category, or while searching the find there
+  // ({0, 0} past the last).
+  struct ListedItem {
+    int category = 0;
+    int item = 0;
+  };
+  ListedItem itemOfRow(int row) const;
+  ListedItem chosenItem() const { return itemOfRow(grid_.TopRow() + SelectedLine - 1); }
 
   // The full-size screenshot.
   void ImageShotMouseMove();
@@ -176,6 +199,12 @@ class TForm1 : public QWidget {
   void screenshotReady();
   void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
+  void makeSearch();
+  void searchTextChanged(const QString& text);
+  void showFinds(quint64 generation, std::shared_ptr<const catalog::SearchFinds> finds);
+  void fillListWithFinds();
+  void showHomeTabLook(int category);
+  QString whereItLives(int category) const;
 
   WindowControls c_;
   std::shared_ptr<const catalog::Disc> disc_;
@@ -196,6 +225,19 @@ class TForm1 : public QWidget {
   std::unique_ptr<picture::PictureLoader> screenshots_;  // made at the first click
   std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way
   bool activated_ = false;
+  bool catalogueLoaded_ = false;
+  // What the search changes, kept while it is open to be put back.
+  struct ViewBeforeSearch {
+    int topRow, row, selectedLine;
+    bool wide;
+    picture::PictureModes modes;
+    QString note;
+    bool noteShown;
+  };
+  std::optional<ViewBeforeSearch> beforeSearch_;
+  controls::SearchLine* searchLine_ = nullptr;  // made at the first Ctrl+F
+  std::unique_ptr<SearchRunner> searchRunner_;
+  std::shared_ptr<const catalog::SearchFinds> finds_;  // what the list shows while searching
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;

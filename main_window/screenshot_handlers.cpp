@@ -12,7 +12,8 @@ namespace main_window {
 
 // The screenshot of the item on the grid's current row, which is the item the pane shows.
 void TForm1::buildScreenshotFile() {
-  ScreenshotFile = catalog::screenshotPath(CurrentCategory, catalogue_.Folder(CurrentCategory, grid_.Row() + 1));
+  const ListedItem item = itemOfRow(grid_.Row());
+  ScreenshotFile = catalog::screenshotPath(item.category, catalogue_.Folder(item.category, item.item));
 }
 
 void TForm1::ImageShotMouseMove() {

@@ -44,6 +44,7 @@ void TForm1::connectSectionsAndTabs() {
 }
 
 void TForm1::MenuMouseDown(int number) {
+  closeSearch();  // a section chosen during a search ends it first
   const SectionEntry& entry = section(number);
   CurrentSection = number;
   for (int k = 1; k <= kSections; ++k) c_.menus[k - 1]->setAccessibleCurrent(k == number);
@@ -80,6 +81,7 @@ void TForm1::ppunkt3Click() { runTab(3); }
 void TForm1::ppunkt4Click() { runTab(4); }
 
 void TForm1::runTab(int tab) {
+  closeSearch();
   const TabAction& action = section(CurrentSection).tabs[tab - 1];
   lastTab_ = tab;
   if (tab == 1) c_.ImageShot->setModes(kNaturalMode);

@@ -71,7 +71,7 @@ void TForm1::showThumbnail(picture::PictureLoader::Result result) {
   if (result.state == State::Failed) deferredFailures_ << result.error;
   // The wide list covers the thumbnail pane: nothing of it shows there.
   c_.ImageShot->setVisible(shown && !wideLayout_);
-  c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(CurrentCategory));
+  c_.LabelPodScreenwotom->setVisible(!shown && !wideLayout_ && catalog::showsNoteWithoutThumbnail(chosenItem().category));
 }
 
 // The awaited thumbnail came; it is shown if its item is still the chosen one, and a failure is
@@ -99,12 +99,12 @@ void TForm1::stopAwaitingThumbnail() {
 }
 
 void TForm1::readAheadAroundChoice() {
-  const int chosen = grid_.TopRow() + SelectedLine;
+  const int chosen = grid_.TopRow() + SelectedLine - 1;  // its row
   std::vector<picture::PictureLoader::Request> ahead;
   for (const int step : kAhead) {
-    const int item = chosen + step;
-    if (item < 1 || item > catalogue_.ItemCount(CurrentCategory)) continue;
-    ahead.push_back(thumbnailRequest(catalog::thumbnailPath(CurrentCategory, catalogue_.Folder(CurrentCategory, item))));
+    const ListedItem item = itemOfRow(chosen + step);
+    if (item.item < 1 || item.item > catalogue_.ItemCount(item.category)) continue;
+    ahead.push_back(thumbnailRequest(catalog::thumbnailPath(item.category, catalogue_.Folder(item.category, item.item))));
   }
   thumbnails_->readAhead(std::move(ahead));
 }

@@ -52,6 +52,24 @@ TEST(SearchWordsTest, PunctuationOnlyIsEmpty) {
   EXPECT_FALSE(SearchWords(" a ").empty());
 }
 
+// Texts are read sixteen bytes at a time with a last block that overlaps: a word is found at
+// every place of texts of every length around the block's size, in either letter case.
+TEST(SearchWordsTest, FindsAWordAtEveryPlace) {
+  for (const char* word : {"ТЕ", "е", "ёж", "z9", "тетрис"}) {
+    const std::string typed = word;
+    const std::string folded = cp(word);
+    for (size_t length = folded.size(); length <= 40; ++length) {
+      for (size_t at = 0; at + folded.size() <= length; ++at) {
+        std::string text(length, '.');
+        text.replace(at, folded.size(), folded);
+        EXPECT_TRUE(SearchWords(typed).heldBy(text)) << word << " at " << at << " of " << length;
+        text[at + folded.size() - 1] = '.';
+        EXPECT_FALSE(SearchWords(typed).heldBy(text)) << word << " cut at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(SearchWordsTest, NarrowingIsKnownFromTheWords) {
   EXPECT_TRUE(SearchWords("тетр").narrows(SearchWords("тет")));
   EXPECT_TRUE(SearchWords("игра тетрис").narrows(SearchWords("тетрис")));
