@@ -26,12 +26,16 @@ const char* const kDescription =
     "      summary: 1 fault (0 in files, 0 in lines, 0 in categories, 1 in items), 0 notes; the disc has faults\n"
     "  disc-catalog --list --format csv disc.iso\n"
     "      section,section_caption,tab,tab_caption,category,item,title,description,folder,...,files\n"
-    "      1,Java,1,Игры,1,1,Alarm,...,.\\Data\\Java\\Data\\Alarm,Data/Java/Data/Alarm,...,\"Alarm.jad 115; ...\"\n";
+    "      1,Java,1,Игры,1,1,Alarm,...,.\\Data\\Java\\Data\\Alarm,Data/Java/Data/Alarm,...,\"Alarm.jad 115; ...\"\n"
+    "  disc-catalog --search 'тетрис 3d' ~/discs\n"
+    "      /home/me/discs/games.iso: Java › Игры, category 2, item 14: Тетрис 3D [.\\Data\\Java\\Data\\Tetris3D]\n"
+    "--list and --search take many discs, and folders that hold discs and images at any depth\n"
+    "(a shelf): --list then puts the disc first in each record.\n";
 
 // One line: what is wrong, and where to read how it is right.
 CommandLine refuse(QString message) {
   while (message.endsWith(QLatin1Char('.'))) message.chop(1);
-  return {CommandLine::Action::Print, {}, "disc-catalog: " + message + ". Try 'disc-catalog --help'.", 2};
+  return {.action = CommandLine::Action::Print, .text = "disc-catalog: " + message + ". Try 'disc-catalog --help'.", .exitCode = 2};
 }
 
 }  // namespace
@@ -53,48 +57,72 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                                 "status 0 when it is clean, 1 with faults, 2 when it cannot be read."));
   const QCommandLineOption list(QStringLiteral("list"),
                                 QStringLiteral("Print the disc's catalogue, one record per item, and end."));
+  const QCommandLineOption search(
+      QStringLiteral("search"),
+      QStringLiteral("Print the items whose title, or else description, holds every one of WORDS (letter case, "
+                     "punctuation and the difference of \u0451 and \u0435 aside), one line each, and end: status 0 "
+                     "with finds, 1 without, 2 when no disc could be read."),
+      QStringLiteral("WORDS"));
   const QCommandLineOption format(QStringLiteral("format"),
-                                  QStringLiteral("With --check: text (the default) or json; with --list: csv (the default) or json."),
+                                  QStringLiteral("With --check: text (the default) or json; with --list: csv (the "
+                                                 "default) or json; with --search: text (the default), csv or json."),
                                   QStringLiteral("FORMAT"));
   parser.addOption(check);
   parser.addOption(list);
+  parser.addOption(search);
   parser.addOption(format);
-  parser.addPositionalArgument(QStringLiteral("DISC"), QStringLiteral("The disc's root folder, or an image file of it."),
-                               QStringLiteral("[DISC]"));
+  parser.addPositionalArgument(QStringLiteral("DISC"),
+                               QStringLiteral("The disc's root folder, or an image file of it; with --list and "
+                                              "--search, any number of them and of folders that hold them."),
+                               QStringLiteral("[DISC...]"));
 
   if (!parser.parse(withoutQtOptions(arguments))) return refuse(parser.errorText());
-  if (parser.isSet(helpAll)) return {CommandLine::Action::Print, {}, parser.helpText() + QLatin1Char('\n') + qtOptionsHelp(), 0};
-  if (parser.isSet(help)) return {CommandLine::Action::Print, {}, parser.helpText(), 0};
-  if (parser.isSet(version)) return {CommandLine::Action::Print, {}, QStringLiteral("disc-catalog %1").arg(kVersion), 0};
+  if (parser.isSet(helpAll)) return {.action = CommandLine::Action::Print, .text = parser.helpText() + QLatin1Char('\n') + qtOptionsHelp()};
+  if (parser.isSet(help)) return {.action = CommandLine::Action::Print, .text = parser.helpText()};
+  if (parser.isSet(version)) return {.action = CommandLine::Action::Print, .text = QStringLiteral("disc-catalog %1").arg(kVersion)};
 
   const QStringList positional = parser.positionalArguments();
-  if (positional.size() > 1) return refuse(QStringLiteral("one disc folder at most, given %1").arg(positional.size()));
-  if (parser.isSet(check) && parser.isSet(list)) return refuse(QStringLiteral("--check and --list do not go together"));
-  if (parser.isSet(check) || parser.isSet(list)) {
-    CommandLine tool{parser.isSet(check) ? CommandLine::Action::Check : CommandLine::Action::List,
-                     positional.isEmpty() ? QStringLiteral(".") : positional.front(), {}, 0};
-    const QString wanted = parser.value(format);
-    if (wanted.isEmpty()) {
-      tool.format = parser.isSet(check) ? CommandLine::Format::Text : CommandLine::Format::Csv;
-    } else if (wanted == QLatin1String("json")) {
-      tool.format = CommandLine::Format::Json;
-    } else if (wanted == QLatin1String(parser.isSet(check) ? "text" : "csv")) {
-      tool.format = parser.isSet(check) ? CommandLine::Format::Text : CommandLine::Format::Csv;
-    } else {
-      return refuse(QStringLiteral("--format %1: %2 takes %3 or json")
-                        .arg(wanted, parser.isSet(check) ? QStringLiteral("--check") : QStringLiteral("--list"),
-                             parser.isSet(check) ? QStringLiteral("text") : QStringLiteral("csv")));
+  const int tools = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(search));
+  if (tools > 1) return refuse(QStringLiteral("--check, --list and --search do not go together"));
+  const bool manyDiscs = parser.isSet(list) || parser.isSet(search);
+  if (positional.size() > 1 && !manyDiscs) {
+    return refuse(QStringLiteral("one disc folder at most, given %1").arg(positional.size()));
+  }
+  if (tools == 1) {
+    const CommandLine::Action action = parser.isSet(check) ? CommandLine::Action::Check
+                                       : parser.isSet(list) ? CommandLine::Action::List
+                                                            : CommandLine::Action::Search;
+    CommandLine tool{.action = action,
+                     .discs = positional.isEmpty() ? QStringList{QStringLiteral(".")} : positional,
+                     .words = parser.value(search)};
+    tool.disc = tool.discs.front();
+    // Each tool's formats, its default first.
+    const QStringList formats = action == CommandLine::Action::Check  ? QStringList{"text", "json"}
+                                : action == CommandLine::Action::List ? QStringList{"csv", "json"}
+                                                                      : QStringList{"text", "csv", "json"};
+    const QString wanted = parser.isSet(format) ? parser.value(format) : formats.front();
+    if (!formats.contains(wanted)) {
+      const QString name = action == CommandLine::Action::Check ? QStringLiteral("--check")
+                           : action == CommandLine::Action::List ? QStringLiteral("--list")
+                                                                  : QStringLiteral("--search");
+      const QString choices = formats.mid(0, formats.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + formats.back();
+      return refuse(QStringLiteral("--format %1: %2 takes %3").arg(wanted, name, choices));
     }
-    if (!QFileInfo::exists(tool.disc)) return refuse(QStringLiteral("%1: no such folder or disc image").arg(tool.disc));
+    tool.format = wanted == QLatin1String("json") ? CommandLine::Format::Json
+                  : wanted == QLatin1String("csv") ? CommandLine::Format::Csv
+                                                   : CommandLine::Format::Text;
+    for (const QString& disc : tool.discs) {
+      if (!QFileInfo::exists(disc)) return refuse(QStringLiteral("%1: no such folder or disc image").arg(disc));
+    }
     return tool;
   }
-  if (parser.isSet(format)) return refuse(QStringLiteral("--format goes with --check or --list"));
-  if (positional.isEmpty()) return {parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run, {}, {}, 0};
+  if (parser.isSet(format)) return refuse(QStringLiteral("--format goes with --check, --list or --search"));
+  if (positional.isEmpty()) return {.action = parser.isSet(findDisc) ? CommandLine::Action::FindDisc : CommandLine::Action::Run};
 
   const QString disc = positional.front();
   // A folder, or an image file, which is read before the window opens.
   if (!QFileInfo::exists(disc)) return refuse(QStringLiteral("%1: no such folder or disc image").arg(disc));
-  return {CommandLine::Action::Run, disc, {}, 0};
+  return {.action = CommandLine::Action::Run, .disc = disc};
 }
 
 }  // namespace app

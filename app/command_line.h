@@ -1,6 +1,6 @@
 #pragma once
-// The command line: `disc-catalog [--find-disc] [DISC]`, `disc-catalog --check|--list
-// [--format F] [DISC]`, plus --help and --version.
+// The command line: `disc-catalog [--find-disc] [DISC]`, `disc-catalog --check [--format F]
+// [DISC]`, `disc-catalog --list|--search WORDS [--format F] [DISC...]`, plus --help and --version.
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +12,14 @@ struct CommandLine {
     FindDisc,  // no folder given, and asked to look for a disc among the mounted volumes
     Print,     // print `text` and end with `exitCode`: to stdout for 0, to stderr otherwise
     Check,     // report the faults of `disc` (or of the current directory) in `format`
-    List,      // print the catalogue of `disc` (or of the current directory) in `format`
+    List,      // print the catalogue of `discs` in `format`
+    Search,    // print the items of `discs` that hold `words`, in `format`
   };
   enum class Format { Text, Json, Csv };
   Action action = Action::Run;
   QString disc;
+  QStringList discs;  // for List and Search: discs, images and folders of them (the current directory when none)
+  QString words;
   QString text;
   int exitCode = 0;
   Format format = Format::Text;

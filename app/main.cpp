@@ -25,6 +25,7 @@
 #include "main_window/main_window.h"
 #include "main_window/screenshot_window.h"
 #include "report/disc_check.h"
+#include "report/shelf_search.h"
 
 namespace {
 
@@ -63,13 +64,16 @@ int main(int argc, char* argv[]) {
     return command.exitCode;
   }
 
-  if (command.action == app::CommandLine::Action::Check || command.action == app::CommandLine::Action::List) {
+  using Action = app::CommandLine::Action;
+  if (command.action == Action::Check || command.action == Action::List || command.action == Action::Search) {
     const auto format = command.format == app::CommandLine::Format::Json  ? report::ReportFormat::Json
                         : command.format == app::CommandLine::Format::Csv ? report::ReportFormat::Csv
                                                                            : report::ReportFormat::Text;
-    const std::string location = QFile::encodeName(command.disc).toStdString();
-    return command.action == app::CommandLine::Action::Check ? report::runCheck(location, format, stdout, stderr)
-                                                              : report::runList(location, format, stdout, stderr);
+    std::vector<std::string> locations;
+    for (const QString& disc : command.discs) locations.push_back(QFile::encodeName(disc).toStdString());
+    if (command.action == Action::Check) return report::runCheck(locations.front(), format, stdout, stderr);
+    if (command.action == Action::List) return report::runList(locations, format, stdout, stderr);
+    return report::runSearch(command.words.toStdString(), locations, format, stdout, stderr);
   }
 
   // The disc given is opened now, so that a file that is none is refused like every other wrong

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "disc/cp1251.h"
 #include "picture/jpeg_picture.h"
 #include "report/report_text.h"
+#include "report/shelf.h"
 
 namespace report {
 
@@ -229,22 +231,52 @@ int runCheck(const std::string& location, ReportFormat format, std::FILE* out, s
   });
 }
 
-int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  return guarded(location, err, [&] {
-    const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
-    if (!disc) return 2;
-    std::string text;
-    try {
-      text = listing(*disc, format);
-    } catch (const catalog::CatalogueError& e) {
-      // A folder without the catalogue is no disc: refused, as a file that is no image is.
-      std::fprintf(err, "disc-catalog: %s: not a disc (%s: no catalogue folder DB). Try 'disc-catalog --help'.\n",
-                   location.c_str(), e.what());
-      return 2;
-    }
-    std::fwrite(text.data(), 1, text.size(), out);
-    return 0;
-  });
+namespace {
+
+int listOneDisc(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
+  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+  if (!disc) return 2;
+  std::string text;
+  try {
+    text = listing(*disc, format);
+  } catch (const catalog::CatalogueError& e) {
+    // A folder without the catalogue is no disc: refused, as a file that is no image is.
+    std::fprintf(err, "disc-catalog: %s: not a disc (%s: no catalogue folder DB). Try 'disc-catalog --help'.\n",
+                 location.c_str(), e.what());
+    return 2;
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  return 0;
+}
+
+}  // namespace
+
+int runList(const std::vector<std::string>& locations, ReportFormat format, std::FILE* out, std::FILE* err) {
+  const std::string& first = locations.front();
+  if (locations.size() == 1 && (!std::filesystem::is_directory(first) || isDiscFolder(first))) {
+    return guarded(first, err, [&] { return listOneDisc(first, format, out, err); });
+  }
+  const std::vector<std::string> discs = discsOnShelf(locations, err);
+  if (discs.empty()) {
+    std::fprintf(err, "disc-catalog: %s: not a disc, nor a folder of discs (no catalogue folder DB found). Try "
+                 "'disc-catalog --help'.\n", locations.size() == 1 ? first.c_str() : "the folders given");
+    return 2;
+  }
+  // One document: each disc's records as soon as it is read; a disc that cannot be is one line.
+  std::fputs(listingStart(format, true).c_str(), out);
+  bool none = true;
+  size_t readable = 0;
+  for (const std::string& location : discs) {
+    const int status = guarded(location, err, [&] {
+      const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(location);
+      const std::string records = listingRecords(*disc, format, &location, none);
+      std::fwrite(records.data(), 1, records.size(), out);
+      return 0;
+    });
+    if (status == 0) ++readable;
+  }
+  std::fputs(listingEnd(format, !none).c_str(), out);
+  return readable ? 0 : 2;
 }
 
 }  // namespace report

@@ -22,7 +22,9 @@ std::vector<catalog::DiscFault> checkDisc(const catalog::Disc& disc, const std::
 
 // Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`).
 int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
-int runList(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
+// One disc as before; several, or a folder of discs, as one document with the disc first in
+// each record.
+int runList(const std::vector<std::string>& locations, ReportFormat format, std::FILE* out, std::FILE* err);
 
 // The report as printed, for tests.
 std::string checkReport(const std::string& location, const catalog::Catalogue& catalogue,
@@ -30,5 +32,10 @@ std::string checkReport(const std::string& location, const catalog::Catalogue& c
 // Throws CatalogueError when the disc has no catalogue folder; an item's folder that cannot be
 // listed has the reason in place of its files.
 std::string listing(const catalog::Disc& disc, ReportFormat format);
+// The parts of a listing of many discs: its start, each disc's records (`first` says whether a
+// record came before, and is cleared by the first one), its end.
+std::string listingStart(ReportFormat format, bool withDisc);
+std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const std::string* discName, bool& first);
+std::string listingEnd(ReportFormat format, bool anyRecord);
 
 }  // namespace report

@@ -1,5 +1,6 @@
 // The reports of --check and --list, as text, JSON and CSV.
 #include <algorithm>
+#include <utility>
 #include <map>
 
 #include "catalog/catalogue.h"
@@ -143,36 +144,47 @@ std::string checkReport(const std::string& location, const catalog::Catalogue& c
   return format == ReportFormat::Json ? jsonReport(location, faults, catalogue) : textReport(location, faults, catalogue);
 }
 
-std::string listing(const catalog::Disc& disc, ReportFormat format) {
+std::string listingStart(ReportFormat format, bool withDisc) {
+  if (format == ReportFormat::Json) return "[";
+  std::string out = withDisc ? "disc," : "";
+  for (const char* column : kColumns) out += std::string(column) + ",";
+  return out + "files\r\n";
+}
+
+std::string listingEnd(ReportFormat format, bool anyRecord) {
+  return format == ReportFormat::Json ? (anyRecord ? "\n]\n" : "]\n") : std::string();
+}
+
+std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const std::string* discName, bool& first) {
   catalog::Catalogue catalogue;
   catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
   const std::vector<ListedItem> items = listedItems(disc, catalogue);
   std::string out;
   if (format == ReportFormat::Json) {
-    out = "[";
-    for (size_t k = 0; k < items.size(); ++k) {
-      out += k ? ",\n {" : "\n {";
-      for (const auto& [name, value] : items[k].fields) {
+    for (const ListedItem& item : items) {
+      out += std::exchange(first, false) ? "\n {" : ",\n {";
+      if (discName) out += "\"disc\": " + jsonString(*discName) + ", ";
+      for (const auto& [name, value] : item.fields) {
         const bool number = name == "section" || name == "tab" || name == "category" || name == "item";
         out += "\"" + name + "\": " + (number ? value : jsonString(value)) + ", ";
       }
-      if (!items[k].unreadable.empty()) {
-        out += "\"files\": " + jsonString(items[k].unreadable) + "}";
+      if (!item.unreadable.empty()) {
+        out += "\"files\": " + jsonString(item.unreadable) + "}";
         continue;
       }
       out += "\"files\": [";
-      for (size_t f = 0; f < items[k].files.size(); ++f) {
-        const catalog::DiscEntry& e = items[k].files[f];
+      for (size_t f = 0; f < item.files.size(); ++f) {
+        const catalog::DiscEntry& e = item.files[f];
         out += std::string(f ? ", " : "") + "{\"name\": " + jsonString(e.name) + ", \"folder\": " + (e.folder ? "true" : "false") +
                ", \"size\": " + std::to_string(e.size) + "}";
       }
       out += "]}";
     }
-    return out + (items.empty() ? "]\n" : "\n]\n");
+    return out;
   }
-  for (const char* column : kColumns) out += std::string(column) + ",";
-  out += "files\r\n";
   for (const ListedItem& item : items) {
+    first = false;
+    if (discName) out += csvField(*discName) + ",";
     for (const auto& field : item.fields) out += csvField(field.second) + ",";
     std::string files = item.unreadable;
     for (const catalog::DiscEntry& e : item.files) {
@@ -181,6 +193,13 @@ std::string listing(const catalog::Disc& disc, ReportFormat format) {
     out += csvField(files) + "\r\n";
   }
   return out;
+}
+
+std::string listing(const catalog::Disc& disc, ReportFormat format) {
+  bool first = true;
+  std::string out = listingStart(format, false);
+  out += listingRecords(disc, format, nullptr, first);
+  return out + listingEnd(format, !first);
 }
 
 }  // namespace report

@@ -20,11 +20,14 @@
 #include "catalog/section_table.h"
 #include "disc/cp1251.h"
 #include "disc/folder_disc.h"
+#include "csv_reader.h"
 #include "disc_fixture.h"
 #include "report/disc_check.h"
 #include "window_fixture.h"
 
 namespace {
+
+using testing_csv::parseCsv;
 
 namespace fs = std::filesystem;
 using report::ReportFormat;
@@ -200,36 +203,6 @@ TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
   EXPECT_GT(std::count_if(faults.begin(), faults.end(), [](const auto& f) { return f.kind == "thumbnail-missing"; }), 10);
 }
 
-// A CSV record per line, RFC 4180 (quotes doubled inside quoted fields).
-std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        rows.back().back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        rows.back().back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().emplace_back();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      rows.emplace_back(1);
-      ++i;
-    } else {
-      rows.back().back() += c;
-    }
-  }
-  if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
-  return rows;
-}
-
 TEST(DiscList, ReadsBackAsTheCatalogue) {
   const catalog::FolderDisc sample(SAMPLE_DISC_DIR);
   catalog::Catalogue catalogue;
@@ -291,7 +264,7 @@ TEST(DiscList, AFolderThatIsNoDiscIsRefused) {
   folder.write("Music/a.mid", "x");
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(report::runList(folder.root().string(), ReportFormat::Csv, out, err), 2);
+  EXPECT_EQ(report::runList({folder.root().string()}, ReportFormat::Csv, out, err), 2);
   EXPECT_EQ(std::ftell(out), 0);
   std::rewind(err);
   char line[512] = {};

@@ -1,0 +1,174 @@
+#include "report/shelf_search.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_search.h"
+#include "catalog/collation.h"
+#include "catalog/content_paths.h"
+#include "catalog/section_table.h"
+#include "disc/catalogue_error.h"
+#include "disc/cp1251.h"
+#include "report/report_text.h"
+#include "report/shelf.h"
+
+namespace report {
+namespace {
+
+// How many discs may be read ahead of the one printed next, per worker: memory stays the same
+// however long the shelf.
+constexpr size_t kAheadPerWorker = 2;
+
+struct DiscFinds {
+  std::string text;   // the finds, formatted
+  size_t finds = 0;
+  std::string error;  // why the disc could not be read
+};
+
+const catalog::CategoryPlace* placeOf(int category) {
+  for (const catalog::CategoryPlace& p : catalog::categoryPlaces()) {
+    if (p.category == category) return &p;
+  }
+  return nullptr;
+}
+
+std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251); }
+
+DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& words, ReportFormat format) {
+  DiscFinds result;
+  try {
+    const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(location);
+    catalog::Catalogue catalogue;
+    catalogue.LoadCatalogue(*disc, catalog::collationLocaleFromEnvironment());
+    const catalog::CatalogueSearch search(catalogue, 1);
+    const catalog::SearchFinds finds = *search.find(words);
+    result.finds = finds.places.size();
+    for (size_t k = 0; k < finds.places.size(); ++k) {
+      const auto [category, item] = search.hit(finds.places[k]);
+      const catalog::CategoryPlace* place = placeOf(category);
+      const catalog::SectionEntry* section = place ? &catalog::section(place->section) : nullptr;
+      const std::string sectionCaption = section ? utf8(catalogue.MenuText(section->captionLine)) : std::string();
+      const std::string tabCaption = section ? utf8(catalogue.MenuText(section->tabLines[place->tab - 1])) : std::string();
+      const std::string title = utf8(catalogue.Title(category, item));
+      const std::string folder = utf8(catalog::itemFolderPath(category, catalogue.Folder(category, item)));
+      const char* foundIn = k < finds.titleHits ? "title" : "description";
+      const std::string s = std::to_string(place ? place->section : 0), t = std::to_string(place ? place->tab : 0);
+      switch (format) {
+        case ReportFormat::Text:
+          result.text += location + ": " + sectionCaption + " › " + tabCaption + ", category " + std::to_string(category) +
+                         ", item " + std::to_string(item) + ": " + title + " [" + folder + "]\n";
+          break;
+        case ReportFormat::Csv:
+          result.text += csvField(location) + "," + s + "," + csvField(sectionCaption) + "," + t + "," + csvField(tabCaption) +
+                         "," + std::to_string(category) + "," + std::to_string(item) + "," + csvField(title) + "," + foundIn +
+                         "," + csvField(folder) + "\r\n";
+          break;
+        case ReportFormat::Json:
+          result.text += "{\"disc\": " + jsonString(location) + ", \"section\": " + s + ", \"section_caption\": " +
+                         jsonString(sectionCaption) + ", \"tab\": " + t + ", \"tab_caption\": " + jsonString(tabCaption) +
+                         ", \"category\": " + std::to_string(category) + ", \"item\": " + std::to_string(item) +
+                         ", \"title\": " + jsonString(title) + ", \"found_in\": \"" + foundIn + "\", \"folder\": " +
+                         jsonString(folder) + "}\n";
+          break;
+      }
+    }
+  } catch (const catalog::CatalogueError& e) {
+    result.error = e.what();
+  } catch (const std::bad_alloc&) {
+    result.error = "not enough memory";
+  }
+  return result;
+}
+
+}  // namespace
+
+int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& locations, ReportFormat format,
+              std::FILE* out, std::FILE* err) {
+  const catalog::SearchWords words(wordsUtf8);
+  if (words.empty()) {
+    std::fprintf(err, "disc-catalog: nothing to search for: \"%s\" holds no letter or digit\n", wordsUtf8.c_str());
+    return 1;
+  }
+  const std::vector<std::string> discs = discsOnShelf(locations, err);
+  const bool progress = ::isatty(::fileno(err)) && discs.size() > 1;
+  const unsigned workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+
+  // Workers take the discs in turn; the calling thread prints each disc's finds in order.
+  std::mutex lock;
+  std::condition_variable changed;
+  std::map<size_t, DiscFinds> done;  // under lock: searched, not yet printed
+  size_t printed = 0;                // under lock
+  size_t next = 0;                   // under lock
+  auto work = [&] {
+    for (;;) {
+      size_t index;
+      {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return next >= discs.size() || next < printed + kAheadPerWorker * workers; });
+        if (next >= discs.size()) return;
+        index = next++;
+      }
+      DiscFinds finds = searchDisc(discs[index], words, format);
+      const std::lock_guard guard(lock);
+      done.emplace(index, std::move(finds));
+      changed.notify_all();
+    }
+  };
+  std::vector<std::jthread> threads;
+  for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
+
+  if (format == ReportFormat::Csv) {
+    std::fputs("disc,section,section_caption,tab,tab_caption,category,item,title,found_in,folder\r\n", out);
+  }
+  if (format == ReportFormat::Json) std::fputs("[", out);
+  size_t finds = 0, readable = 0;
+  bool firstRecord = true;
+  for (size_t index = 0; index < discs.size(); ++index) {
+    DiscFinds result;
+    {
+      std::unique_lock guard(lock);
+      changed.wait(guard, [&] { return done.count(index) > 0; });
+      result = std::move(done.at(index));
+      done.erase(index);
+      printed = index + 1;
+      changed.notify_all();
+    }
+    if (progress) std::fprintf(err, "\rsearched %zu of %zu discs", index + 1, discs.size());
+    if (!result.error.empty()) {
+      if (progress) std::fputc('\n', err);
+      std::fprintf(err, "disc-catalog: %s: %s\n", discs[index].c_str(), result.error.c_str());
+      continue;
+    }
+    ++readable;
+    finds += result.finds;
+    if (format == ReportFormat::Json) {
+      // One record a line; the records after the first are set apart by commas.
+      for (size_t at = 0; at < result.text.size();) {
+        const size_t end = result.text.find('\n', at);
+        std::fputs(firstRecord ? "\n " : ",\n ", out);
+        std::fwrite(result.text.data() + at, 1, end - at, out);
+        firstRecord = false;
+        at = end + 1;
+      }
+    } else {
+      std::fwrite(result.text.data(), 1, result.text.size(), out);
+    }
+  }
+  if (format == ReportFormat::Json) std::fputs(firstRecord ? "]\n" : "\n]\n", out);
+  if (progress) std::fputc('\n', err);
+  if (readable == 0) {
+    if (discs.empty()) std::fprintf(err, "disc-catalog: no disc found\n");
+    return 2;
+  }
+  return finds ? 0 : 1;
+}
+
+}  // namespace report
