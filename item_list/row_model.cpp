@@ -5,6 +5,7 @@
 namespace item_list {
 
 void RowModel::SetRowCount(int rows) {
+  source_ = nullptr;
   cells_.resize(static_cast<size_t>(std::max(rows, 1)));
   row_ = std::min(row_, RowCount() - 1);
   topRow_ = std::min(topRow_, MaxTopRow());
@@ -12,16 +13,27 @@ void RowModel::SetRowCount(int rows) {
 }
 
 void RowModel::ClearCells() {
+  source_ = nullptr;
   for (std::string& cell : cells_) cell.clear();
 }
 
+void RowModel::SetRowSource(int rows, std::function<std::string_view(int)> cell) {
+  cells_.assign(1, std::string());
+  source_ = std::move(cell);
+  sourceRows_ = std::max(rows, 1);
+  row_ = std::min(row_, RowCount() - 1);
+  topRow_ = std::min(topRow_, MaxTopRow());
+  if (onScrollChanged) onScrollChanged();
+}
+
 void RowModel::SetCell(int row, std::string_view text) {
-  if (row < 0 || row >= RowCount()) throw RowRangeError();
+  if (row < 0 || row >= RowCount() || source_) throw RowRangeError();
   cells_[static_cast<size_t>(row)] = text;
 }
 
 std::string_view RowModel::Cell(int row) const {
-  return (row >= 0 && row < RowCount()) ? std::string_view(cells_[static_cast<size_t>(row)]) : std::string_view();
+  if (row < 0 || row >= RowCount()) return {};
+  return source_ ? source_(row) : std::string_view(cells_[static_cast<size_t>(row)]);
 }
 
 void RowModel::SetRow(int row) {

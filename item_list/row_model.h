@@ -28,7 +28,7 @@ class RowModel {
   // The row count or the top row changed: the scroll bar follows.
   std::function<void()> onScrollChanged;
 
-  int RowCount() const { return static_cast<int>(cells_.size()); }
+  int RowCount() const { return source_ ? sourceRows_ : static_cast<int>(cells_.size()); }
   int Row() const { return row_; }
   int TopRow() const { return topRow_; }
   int MaxTopRow() const { return std::max(0, RowCount() - kRowsInView); }
@@ -37,6 +37,9 @@ class RowModel {
   // At least one row; Row and TopRow are kept in range without raising events.
   void SetRowCount(int rows);
   void ClearCells();
+  // `rows` rows whose cells `cell` gives when asked (a million finds are not copied in); at least
+  // one row, as SetRowCount. ClearCells and SetRowCount go back to cells of its own.
+  void SetRowSource(int rows, std::function<std::string_view(int)> cell);
   void SetCell(int row, std::string_view text);
   // Empty for a row with no text and for rows past the end.
   std::string_view Cell(int row) const;
@@ -54,6 +57,8 @@ class RowModel {
   void moveTo(int row, int top);
 
   std::vector<std::string> cells_ = std::vector<std::string>(1);
+  std::function<std::string_view(int)> source_;
+  int sourceRows_ = 0;
   int row_ = 0;
   int topRow_ = 0;
 };

@@ -128,6 +128,8 @@ class TForm1 : public QWidget {
  signals:
   // After every ShowItemDetails, for whoever wants to follow the choices.
   void itemDetailsShown();
+  // After the list was filled with the finds of a search.
+  void findsShown();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -238,6 +240,7 @@ class TForm1 : public QWidget {
   controls::SearchLine* searchLine_ = nullptr;  // made at the first Ctrl+F
   std::unique_ptr<SearchRunner> searchRunner_;
   std::shared_ptr<const catalog::SearchFinds> finds_;  // what the list shows while searching
+  std::shared_ptr<const catalog::CatalogueSearch> searchIndex_;  // where the finds' places are
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;

@@ -46,6 +46,7 @@ void TForm1::makeSearch() {
   connect(searchLine_, &controls::SearchLine::accepted, this, &TForm1::goToFind);
   connect(searchLine_, &controls::SearchLine::escaped, this, &TForm1::closeSearch);
   searchRunner_ = std::make_unique<SearchRunner>(catalogue_);
+  searchIndex_ = searchRunner_->index();
   connect(searchRunner_.get(), &SearchRunner::found, this, &TForm1::showFinds);
 }
 
@@ -86,6 +87,7 @@ void TForm1::searchTextChanged(const QString& text) {
 
 void TForm1::showFinds(quint64 generation, std::shared_ptr<const catalog::SearchFinds> finds) {
   if (!searching() || generation != searchRunner_->latest()) return;  // a newer text is on its way
+  searchIndex_ = searchRunner_->index();
   finds_ = std::move(finds);
   fillListWithFinds();
   searchLine_->setStatus(findsText(finds_->places.size()));
@@ -97,13 +99,12 @@ void TForm1::fillListWithFinds() {
     const ChoiceInProgress choice(*this);
     if (grid_.Row() != 0) grid_.SetRow(0);
     grid_.SetTopRow(0);
-    grid_.ClearCells();
     const int count = static_cast<int>(finds_->places.size());
-    grid_.SetRowCount(count);
-    for (int row = 0; row < count; ++row) {
+    // Past the last find the source gives nothing: the one row of an empty list is empty.
+    grid_.SetRowSource(count, [this](int row) {
       const ListedItem item = itemOfRow(row);
-      grid_.SetCell(row, catalogue_.Title(item.category, item.item));
-    }
+      return catalogue_.Title(item.category, item.item);
+    });
     RefreshLines();
     if (count > 0) {
       bsSkinStringGrid1Click();
@@ -115,12 +116,13 @@ void TForm1::fillListWithFinds() {
     }
   }
   completeChoice();
+  emit findsShown();
 }
 
 TForm1::ListedItem TForm1::itemOfRow(int row) const {
   if (!finds_) return {CurrentCategory, row + 1};
   if (row < 0 || static_cast<size_t>(row) >= finds_->places.size()) return {};
-  const catalog::SearchHit hit = searchRunner_->hit(finds_->places[static_cast<size_t>(row)]);
+  const catalog::SearchHit hit = searchIndex_->hit(finds_->places[static_cast<size_t>(row)]);
   return {hit.category, hit.item};
 }
 

@@ -30,19 +30,21 @@ void SearchRunner::cancel() {
   currentSearch_.request_stop();
 }
 
-catalog::SearchHit SearchRunner::hit(uint32_t place) const {
-  std::shared_ptr<const catalog::CatalogueSearch> index;
-  {
-    const std::lock_guard guard(lock_);
-    index = index_;
-  }
-  return index ? index->hit(place) : catalog::SearchHit{};
+std::shared_ptr<const catalog::CatalogueSearch> SearchRunner::index() const {
+  const std::lock_guard guard(lock_);
+  return index_;
 }
 
 void SearchRunner::run(std::stop_token stop) {
   // The last search that ran to its end: a text that narrows it looks among its finds alone.
   std::optional<catalog::SearchWords> lastWords;
   std::shared_ptr<const catalog::SearchFinds> lastFinds;
+  {
+    // Made while the person starts typing.
+    auto index = std::make_shared<const catalog::CatalogueSearch>(catalogue_);
+    const std::lock_guard guard(lock_);
+    index_ = std::move(index);
+  }
   while (!stop.stop_requested()) {
     Asked asked;
     std::stop_token searchStop;
@@ -53,11 +55,6 @@ void SearchRunner::run(std::stop_token stop) {
       asked_.reset();
       currentSearch_ = std::stop_source();
       searchStop = currentSearch_.get_token();
-    }
-    if (!index_) {
-      auto index = std::make_shared<const catalog::CatalogueSearch>(catalogue_);
-      const std::lock_guard guard(lock_);
-      index_ = std::move(index);
     }
     const catalog::SearchWords words(asked.text);
     const bool narrows = lastWords && words.narrows(*lastWords);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the window's searches off the window thread, one at a time: a newer text stops the one
 // under way, and only the newest one's finds come back, queued to the window thread. The search's
-// index over the catalogue is made on the worker too, at the first text.
+// index over the catalogue is made on the worker too, as it starts.
 #include <QObject>
 #include <QString>
 
@@ -30,8 +30,8 @@ class SearchRunner : public QObject {
   // The number the finds of the text handed over last will carry.
   quint64 latest() const { return generation_; }
 
-  // For the window: where a find lives.
-  catalog::SearchHit hit(uint32_t place) const;
+  // The index the finds' places are of: null until the worker made it (at once on its start).
+  std::shared_ptr<const catalog::CatalogueSearch> index() const;
 
  signals:
   void found(quint64 generation, std::shared_ptr<const catalog::SearchFinds> finds);

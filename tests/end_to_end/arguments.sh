@@ -59,6 +59,12 @@ status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --check "
 [[ $status == 1 ]] && grep -q "^summary: 10 faults" "$work/out" && [[ ! -s "$work/err" ]] || fail "--check: $status $(tail -1 "$work/out")"
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --list --format json "$sample" >"$work/out" 2>"$work/err" || status=$?
 [[ $status == 0 ]] && python3 -c 'import json, sys; sys.exit(len(json.load(open(sys.argv[1]))) < 100)' "$work/out" || fail "--list: $status"
+# --search over the folder that holds both discs: one line a find, the disc first; status 1 without.
+status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --search "title 0" "$work" >"$work/out" 2>"$work/err" || status=$?
+[[ $status == 0 && $(wc -l <"$work/out") == 11 ]] && grep -q "^$work/seven upper: Caption 1 › Caption 2, category 1, item 7: Title 07 \[" "$work/out" ||
+  fail "--search: $status $(head -3 "$work/out") $(cat "$work/err")"
+status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --search "nothing like it" "$work/four" >"$work/out" 2>&1 || status=$?
+[[ $status == 1 && ! -s "$work/out" ]] || fail "--search without finds: $status"
 status=0; env -u DISPLAY QT_QPA_PLATFORM= "$binary" --help-all >"$work/out" 2>&1 || status=$?
 [[ $status == 0 ]] && grep -q -- "-platform" "$work/out" || fail "--help-all: $status $(head -3 "$work/out")"
 status=0; env -u DISPLAY QT_QPA_PLATFORM= "$binary" --help >"$work/out" 2>&1 || status=$?
