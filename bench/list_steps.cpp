@@ -12,18 +12,14 @@
 #include "controls/error_box.h"
 #include "disc/disc.h"
 #include "main_window/main_window.h"
+#include "offscreen_window.h"
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-    return 2;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!bench::oneDisc(argc, argv)) return 2;
+  bench::drawOffscreen();
   controls::Application app(argc, argv);
   main_window::TForm1 form{catalog::openDisc(argv[1])};
-  form.show();
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
-  QCoreApplication::processEvents();
+  if (!bench::showAndActivate(form)) return 1;
 
   const int steps = form.catalogue().ItemCount(1) - 1;
   std::vector<double> ms;

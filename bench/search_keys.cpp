@@ -15,6 +15,7 @@
 #include "controls/error_box.h"
 #include "disc/disc.h"
 #include "main_window/main_window.h"
+#include "offscreen_window.h"
 
 namespace {
 
@@ -28,17 +29,12 @@ long residentKib() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DISC\n", argv[0]);
-    return 2;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!bench::oneDisc(argc, argv)) return 2;
+  bench::drawOffscreen();
   controls::Application app(argc, argv);
   const long bare = residentKib();
   main_window::TForm1 form{catalog::openDisc(argv[1])};
-  form.show();
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
-  QCoreApplication::processEvents();
+  if (!bench::showAndActivate(form)) return 1;
   const long withCatalogue = residentKib();
 
   int shown = 0;

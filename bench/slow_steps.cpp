@@ -15,6 +15,7 @@
 #include "catalog/content_paths.h"
 #include "controls/error_box.h"
 #include "main_window/main_window.h"
+#include "offscreen_window.h"
 #include "slow_disc.h"
 
 namespace {
@@ -52,15 +53,11 @@ double pressDown(main_window::TForm1& form) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DISC\n", argv[0]);
-    return 2;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!bench::oneDisc(argc, argv)) return 2;
+  bench::drawOffscreen();
   controls::Application app(argc, argv);
   main_window::TForm1 form{std::make_shared<SlowDisc>(catalog::openDisc(argv[1]))};
-  form.show();
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  if (!bench::showAndActivate(form)) return 1;
   settle();
 
   // Holding Down.
