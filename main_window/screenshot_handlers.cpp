@@ -13,7 +13,9 @@ namespace main_window {
 // The screenshot of the item on the grid's current row, which is the item the pane shows.
 void TForm1::buildScreenshotFile() {
   const ListedItem item = itemOfRow(grid_.Row());
-  ScreenshotFile = catalog::screenshotPath(item.category, catalogue_.Folder(item.category, item.item));
+  // A search that found nothing lists no item: there is no screenshot to show.
+  ScreenshotFile = item.category ? catalog::screenshotPath(item.category, catalogue_.Folder(item.category, item.item))
+                                 : std::string();
 }
 
 void TForm1::ImageShotMouseMove() {

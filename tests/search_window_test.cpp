@@ -1,6 +1,8 @@
 // The search in the window: Ctrl+F, the finds of every category in the list, the way to a find
 // and back, keys and the scroll bar over many finds, and what a screen reader is told.
 #include <QAccessible>
+#include <QApplication>
+#include <QTimer>
 #include <QScrollBar>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -120,6 +122,27 @@ TEST_F(SearchWindow, YoIsYeAndPunctuationIsIgnored) {
   type(searchLine(), "zzzz");
   ASSERT_TRUE(QTest::qWaitFor([&] { return searchLine()->status() == "Ничего не найдено"; }));
   EXPECT_TRUE(lineCaptions().isEmpty());
+}
+
+// No item is chosen when nothing is found: F3 shows no screenshot, not even one that lies where
+// an item's path with nothing in it would lead, though the thumbnail pane showed a picture before.
+TEST_F(SearchWindow, NothingFoundShowsNoScreenshot) {
+  disc.write("Data/Java/Data/tetris/pic1.jpg", window_fixture::jpeg({40, 30}));
+  disc.write("Data/foto.jpg", window_fixture::jpeg({40, 30}));
+  search("тетрис", "Найдено: 3");
+  ASSERT_TRUE(imageShot()->isVisible());
+  type(searchLine(), "zzzz");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searchLine()->status() == "Ничего не найдено"; }));
+  bool viewerOpened = false;
+  QTimer::singleShot(300, [&] {
+    if (QWidget* viewer = QApplication::activeModalWidget()) {
+      viewerOpened = true;
+      viewer->close();
+    }
+  });
+  key(Qt::Key_F3);
+  QTest::qWait(400);
+  EXPECT_FALSE(viewerOpened);
 }
 
 struct GoCase {
