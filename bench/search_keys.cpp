@@ -4,6 +4,7 @@
 // drawn, the longest the key handler itself took, and the memory the search added beside the
 // memory the loaded catalogue (with the window) took.
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTest>
 
@@ -40,9 +41,11 @@ int main(int argc, char* argv[]) {
   int shown = 0;
   QElapsedTimer timer;
   std::vector<double> untilShown;
+  QEventLoop arrived;
   QObject::connect(&form, &main_window::TForm1::findsShown, [&] {
     ++shown;
     untilShown.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    arrived.quit();
   });
   QTest::keyClick(form.windowHandle(), Qt::Key_F, Qt::ControlModifier);
   auto* line = form.findChild<QLineEdit*>("SearchLine");
@@ -68,9 +71,11 @@ int main(int argc, char* argv[]) {
         QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), {});
       }
       worstHandler = std::max(worstHandler, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-      while (shown == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      // Asleep until the finds come, as the window's own event loop is: the search has the cores.
+      if (shown == before) arrived.exec();
       QCoreApplication::processEvents();  // the repaint
       ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+      if (qEnvironmentVariableIsSet("SEARCH_KEYS_DETAIL")) std::fprintf(stderr, "%7.2f ms  %s\n", ms.back(), qPrintable(line->text()));
       peak = std::max(peak, residentKib());
     }
   }

@@ -36,7 +36,9 @@ class PlaceSet {
  public:
   explicit PlaceSet(size_t count) : words_((count + 63) / 64) {}
   void add(uint32_t place) { words_[place / 64] |= uint64_t{1} << (place % 64); }
-  bool has(uint32_t place) const { return words_[place / 64] >> (place % 64) & 1; }
+  void merge(const PlaceSet& other) {
+    for (size_t w = 0; w < words_.size(); ++w) words_[w] |= other.words_[w];
+  }
   // The places, rising.
   void appendTo(std::vector<uint32_t>& out) const {
     for (size_t w = 0; w < words_.size(); ++w) {
@@ -92,18 +94,32 @@ SearchHit CatalogueSearch::hit(uint32_t place) const {
 std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const SearchFinds* among,
                                                  std::stop_token stop) const {
   SearchFinds finds;
-  if (words.empty() || (among && among->entries.empty())) return finds;
+  if (words.empty() || (among && among->places.empty())) return finds;
+  // Earlier finds that are most of the catalogue are quicker read straight through than one by
+  // one (and keep no entries for it).
+  if (among && (among->entries.size() != among->places.size() || among->places.size() > entries_.size() / 2)) {
+    among = nullptr;
+  }
   // Where the words are single letters, which letters a text holds tells everything.
   const bool lettersDecide = words.lettersDecide();
   const uint64_t letters = words.letters();
-  const size_t count = among ? among->entries.size() : entries_.size();
+  const size_t all = entries_.size();
+  const size_t count = among ? among->entries.size() : all;
   const size_t parts = partsFor(count, threads_);
-  std::vector<std::vector<uint32_t>> titleHits(parts), descriptionHits(parts);
-  std::vector<char> stopped(parts, 0);
+  // Each part marks its finds by place (which puts them in the catalogue's order) and keeps its
+  // entries, rising.
+  struct PartFinds {
+    PlaceSet title, description;
+    std::vector<uint32_t> entries;
+    bool stopped = false;
+  };
+  std::vector<PartFinds> found;
+  for (size_t part = 0; part < parts; ++part) found.push_back({PlaceSet(all), PlaceSet(all), {}, false});
   inParts(count, threads_, [&](size_t begin, size_t end, size_t part) {
+    PartFinds& mine = found[part];
     for (size_t k = begin; k < end; ++k) {
       if ((k - begin) % kStopEvery == kStopEvery - 1 && stop.stop_requested()) {
-        stopped[part] = 1;
+        mine.stopped = true;
         return;
       }
       const uint32_t n = among ? among->entries[k] : static_cast<uint32_t>(k);
@@ -120,32 +136,33 @@ std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const
       const Entry& entry = entries_[n];
       if ((entry.titleLetters & letters) == letters &&
           (lettersDecide || words.heldBy({entry.title, entry.titleLength}))) {
-        titleHits[part].push_back(n);
+        mine.title.add(placeOf_[n]);
       } else if ((entry.descriptionLetters & letters) == letters &&
                  (lettersDecide || words.heldBy({entry.description, entry.descriptionLength}))) {
-        descriptionHits[part].push_back(n);
+        mine.description.add(placeOf_[n]);
+      } else {
+        continue;
       }
+      mine.entries.push_back(n);
     }
   });
-  if (std::find(stopped.begin(), stopped.end(), 1) != stopped.end()) return std::nullopt;
-  // Back into the catalogue's order; the entries stay in their own, rising.
-  const size_t all = entries_.size();
-  PlaceSet title(all), description(all);
   size_t hits = 0;
-  for (size_t part = 0; part < parts; ++part) {
-    for (const uint32_t n : titleHits[part]) title.add(placeOf_[n]);
-    for (const uint32_t n : descriptionHits[part]) description.add(placeOf_[n]);
-    hits += titleHits[part].size() + descriptionHits[part].size();
+  for (const PartFinds& part : found) {
+    if (part.stopped) return std::nullopt;
+    hits += part.entries.size();
+  }
+  for (size_t part = 1; part < parts; ++part) {
+    found[0].title.merge(found[part].title);
+    found[0].description.merge(found[part].description);
   }
   finds.places.reserve(hits);
-  title.appendTo(finds.places);
+  found[0].title.appendTo(finds.places);
   finds.titleHits = finds.places.size();
-  description.appendTo(finds.places);
-  finds.entries.resize(hits);
-  auto into = finds.entries.begin();
-  for (size_t part = 0; part < parts; ++part) {
-    into = std::merge(titleHits[part].begin(), titleHits[part].end(), descriptionHits[part].begin(),
-                      descriptionHits[part].end(), into);
+  found[0].description.appendTo(finds.places);
+  // Finds that are most of the catalogue are never looked among (see above): no entries kept.
+  if (hits <= all / 2) {
+    finds.entries.reserve(hits);
+    for (const PartFinds& part : found) finds.entries.insert(finds.entries.end(), part.entries.begin(), part.entries.end());
   }
   return finds;
 }

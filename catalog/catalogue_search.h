@@ -24,7 +24,8 @@ struct SearchHit {
 struct SearchFinds {
   std::vector<uint32_t> places;
   size_t titleHits = 0;
-  // The same items in the search's own order, which a narrower search goes through alone.
+  // The same items in the search's own order, which a narrower search goes through alone; empty
+  // where they are most of the catalogue (a narrower search reads it all then).
   std::vector<uint32_t> entries;
 };
 

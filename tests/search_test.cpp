@@ -123,17 +123,21 @@ TEST_F(CatalogueSearchTest, NarrowedSearchFindsWhatAFreshOneFinds) {
   }
   load(lines);
   const catalog::CatalogueSearch search(catalogue, 2);
-  const auto wide = search.find(SearchWords("1"));
-  ASSERT_TRUE(wide);
-  for (const char* typed : {"12", "123", "ночь 1", "тем 12", "описание 1"}) {
-    const SearchWords narrow(typed);
-    ASSERT_TRUE(narrow.narrows(SearchWords("1"))) << typed;
-    const auto narrowed = search.find(narrow, &*wide);
-    const auto fresh = search.find(narrow);
-    ASSERT_TRUE(narrowed && fresh);
-    EXPECT_EQ(narrowed->places, fresh->places) << typed;
-    EXPECT_EQ(narrowed->titleHits, fresh->titleHits) << typed;
-    EXPECT_FALSE(fresh->places.empty()) << typed;
+  // Finds of "1" are looked among one by one; those of "игра", all the items, are not kept for it.
+  for (const char* wider : {"1", "игра"}) {
+    const auto wide = search.find(SearchWords(wider));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->entries.empty(), std::string(wider) == "игра") << wider;
+    for (const char* typed : {"12", "123", "ночь 1", "тем 12", "описание 1", "игра 1"}) {
+      const SearchWords narrow(typed);
+      if (!narrow.narrows(SearchWords(wider))) continue;
+      const auto narrowed = search.find(narrow, &*wide);
+      const auto fresh = search.find(narrow);
+      ASSERT_TRUE(narrowed && fresh);
+      EXPECT_EQ(narrowed->places, fresh->places) << typed << " after " << wider;
+      EXPECT_EQ(narrowed->titleHits, fresh->titleHits) << typed << " after " << wider;
+      EXPECT_FALSE(fresh->places.empty()) << typed;
+    }
   }
 }
 
