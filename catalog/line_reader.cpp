@@ -1,6 +1,7 @@
 #include "catalog/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace catalog {
 namespace {
@@ -27,22 +28,15 @@ LineList splitLinesInPlace(char* bytes, size_t size) {
 
   size_t start = 0;
   while (start < size && bytes[start] != kEndOfText) {
-    // One pass over the line finds its end and tells whether it holds a CR or 0x1A to deal with.
-    size_t end = start;
-    size_t crs = 0;
-    bool endOfText = false;
-    for (; end < size; ++end) {
-      const char c = bytes[end];
-      if (c == '\n') break;
-      crs += c == '\r';
-      endOfText |= c == kEndOfText;
-    }
+    // The line's end, then whether it holds a CR (but for that of CR LF) or 0x1A to deal with:
+    // memchr looks at many bytes at a time.
+    const auto* newline = static_cast<const char*>(std::memchr(bytes + start, '\n', size - start));
+    const size_t end = newline ? static_cast<size_t>(newline - bytes) : size;
     size_t length = end - start;
-    if (end < size && length > 0 && bytes[end - 1] == '\r') {
-      --length;  // the CR of CR LF
-      --crs;
+    if (end < size && length > 0 && bytes[end - 1] == '\r') --length;  // the CR of CR LF
+    if (std::memchr(bytes + start, '\r', length) || std::memchr(bytes + start, kEndOfText, length)) {
+      length = cleanLine(bytes + start, length);
     }
-    if (crs > 0 || endOfText) length = cleanLine(bytes + start, length);
     lines.emplace_back(bytes + start, length);
     start = end + 1;
   }
