@@ -1,6 +1,7 @@
 #include "report/shelf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <system_error>
