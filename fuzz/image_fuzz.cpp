@@ -1,5 +1,5 @@
 // Fuzzes the image reader: the input is an image file (seeded with small ISO, raw and Nero
-// images), held in memory, opened, its catalogue files and pictures read, and its Data folder
+// images), held in memory, opened, two catalogue files and the pictures read, and its Data folder
 // copied out as the copy to the cache would, into memory. What the catalogue files say is the
 // catalogue target's: sorting the sample's lines would take most of each run here.
 #include <cstddef>
@@ -33,7 +33,9 @@ class MemorySink : public catalog::CopySink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const catalog::ImageDisc disc(catalog::imageInPlace({data, size}), "fuzz.img");
-    for (const std::string_view file : catalog::kCatalogueFiles) {
+    // Two of the catalogue files: one named as it is stored, one in another letter case (the
+    // seeds' DBMIDI.MOB); the other six take the same way and only cost time.
+    for (const std::string_view file : {catalog::kCatalogueFiles[0], catalog::kCatalogueFiles[3]}) {
       try {
         catalog::readCatalogueFile(disc, file);
       } catch (const catalog::CatalogueError&) {
