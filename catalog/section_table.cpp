@@ -55,4 +55,11 @@ const std::vector<CategoryPlace>& categoryPlaces() {
   return places;
 }
 
+const CategoryPlace* homeOf(int category) {
+  for (const CategoryPlace& place : categoryPlaces()) {
+    if (place.category == category) return &place;
+  }
+  return nullptr;
+}
+
 }  // namespace catalog

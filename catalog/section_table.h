@@ -43,5 +43,7 @@ struct CategoryPlace {
   int category, section, tab;
 };
 const std::vector<CategoryPlace>& categoryPlaces();
+// The place of `category` among them; null for a category no tab chooses.
+const CategoryPlace* homeOf(int category);
 
 }  // namespace catalog

@@ -20,13 +20,6 @@ namespace {
 // The strip the tab captions stand in, in the content panel.
 const QRect kSearchStrip(192, 14, 590, 26);
 
-const catalog::CategoryPlace* homeOf(int category) {
-  for (const catalog::CategoryPlace& place : catalog::categoryPlaces()) {
-    if (place.category == category) return &place;
-  }
-  return nullptr;
-}
-
 QString findsText(size_t count) {
   if (count == 0) return QString::fromUtf8("Ничего не найдено");
   return QString::fromUtf8("Найдено: %1").arg(count);
@@ -128,7 +121,7 @@ TForm1::ListedItem TForm1::itemOfRow(int row) const {
 
 // "Section › Tab", the captions of where a category is shown.
 QString TForm1::whereItLives(int category) const {
-  const catalog::CategoryPlace* home = homeOf(category);
+  const catalog::CategoryPlace* home = catalog::homeOf(category);
   if (!home) return {};
   const catalog::SectionEntry& entry = catalog::section(home->section);
   return discText(catalogue_.MenuText(entry.captionLine)) + QString::fromUtf8(" › ") +
@@ -137,7 +130,7 @@ QString TForm1::whereItLives(int category) const {
 
 // A find's thumbnail is fitted as its own tab fits it.
 void TForm1::showHomeTabLook(int category) {
-  const catalog::CategoryPlace* home = homeOf(category);
+  const catalog::CategoryPlace* home = catalog::homeOf(category);
   const bool fit = home && catalog::section(home->section).tabs[home->tab - 1].mode == catalog::PictureMode::Fit;
   c_.ImageShot->setModes(fit ? picture::PictureModes{.center = true, .stretch = true, .proportional = true}
                              : picture::PictureModes{.center = true, .stretch = false, .proportional = false});
@@ -146,7 +139,7 @@ void TForm1::showHomeTabLook(int category) {
 void TForm1::goToFind() {
   if (!searching() || !finds_ || finds_->places.empty() || !lineOfRow()) return;
   const ListedItem item = itemOfRow(grid_.Row());
-  const catalog::CategoryPlace* home = homeOf(item.category);
+  const catalog::CategoryPlace* home = catalog::homeOf(item.category);
   if (!home) return;
   closeSearch();
   chooseSectionByKey(home->section);

@@ -31,13 +31,6 @@ struct Captions {
   }
 };
 
-const CategoryPlace* placeOf(int category) {
-  for (const CategoryPlace& p : categoryPlaces()) {
-    if (p.category == category) return &p;
-  }
-  return nullptr;
-}
-
 std::string subject(const DiscFault& f, const catalog::Catalogue& catalogue) {
   if (f.item) return "item " + std::to_string(f.item) + " \"" + utf8(catalogue.Title(f.category, f.item)) + "\", " + f.file;
   if (f.category) return "category " + std::to_string(f.category);
@@ -52,7 +45,7 @@ std::string textReport(const std::string& location, const std::vector<DiscFault>
   for (const auto& [category, list] : byCategory) {
     if (category == 0) {
       out += "the disc:\n";
-    } else if (const CategoryPlace* p = placeOf(category)) {
+    } else if (const CategoryPlace* p = catalog::homeOf(category)) {
       out += "section " + std::to_string(p->section) + " \"" + captions.section(p->section) + "\", tab " +
              std::to_string(p->tab) + " \"" + captions.tab(p->section, p->tab) + "\", category " + std::to_string(category) + ":\n";
     } else {
@@ -80,7 +73,7 @@ std::string jsonReport(const std::string& location, const std::vector<DiscFault>
                     std::to_string(faults.size() - static_cast<size_t>(faultCount)) + ", \"findings\": [";
   for (size_t k = 0; k < faults.size(); ++k) {
     const DiscFault& f = faults[k];
-    const CategoryPlace* p = f.category ? placeOf(f.category) : nullptr;
+    const CategoryPlace* p = f.category ? catalog::homeOf(f.category) : nullptr;
     out += std::string(k ? ",\n  " : "\n  ") + "{\"severity\": " + (f.note ? "\"note\"" : "\"fault\"") +
            ", \"kind\": " + jsonString(f.kind) + ", \"file\": " + jsonString(f.file) + ", \"line\": " + std::to_string(f.line) +
            ", \"section\": " + std::to_string(p ? p->section : 0) + ", \"tab\": " + std::to_string(p ? p->tab : 0) +
@@ -105,7 +98,7 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
   const Captions captions{catalogue};
   std::vector<ListedItem> out;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) {
-    const CategoryPlace* p = placeOf(c);
+    const CategoryPlace* p = catalog::homeOf(c);
     for (int i = 1; i <= catalogue.ItemCount(c); ++i) {
       const std::string_view folder = catalogue.Folder(c, i);
       auto found = [&](const std::string& path) {

@@ -33,13 +33,6 @@ struct DiscFinds {
   std::string error;  // why the disc could not be read
 };
 
-const catalog::CategoryPlace* placeOf(int category) {
-  for (const catalog::CategoryPlace& p : catalog::categoryPlaces()) {
-    if (p.category == category) return &p;
-  }
-  return nullptr;
-}
-
 std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251); }
 
 DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& words, ReportFormat format) {
@@ -53,7 +46,7 @@ DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& wo
     result.finds = finds.places.size();
     for (size_t k = 0; k < finds.places.size(); ++k) {
       const auto [category, item] = search.hit(finds.places[k]);
-      const catalog::CategoryPlace* place = placeOf(category);
+      const catalog::CategoryPlace* place = catalog::homeOf(category);
       const catalog::SectionEntry* section = place ? &catalog::section(place->section) : nullptr;
       const std::string sectionCaption = section ? utf8(catalogue.MenuText(section->captionLine)) : std::string();
       const std::string tabCaption = section ? utf8(catalogue.MenuText(section->tabLines[place->tab - 1])) : std::string();
