@@ -1,0 +1,138 @@
+#include "melody/synth_player.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <string>
+
+#include "disc/catalogue_error.h"
+#include "melody/melody_file.h"
+#include "melody/melody_stream.h"
+
+namespace melody {
+
+// Lives on the melody thread.
+class MelodyWorker : public QObject {
+ public:
+  MelodyWorker(SynthPlayer& player, SynthPlayer::Options options) : player_(player), options_(std::move(options)) {}
+  ~MelodyWorker() override { silence(); }
+
+  std::atomic<quint64> wanted{0};  // the generation asked for last: older asks are skipped
+
+  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const catalog::DiscPath& folder) {
+    silence();
+    if (generation != wanted) return;
+    try {
+      Melody melody = readMelody(*disc, folder);
+      if (generation != wanted) return;
+      if (!synth_) synth_ = std::make_unique<Synth>(options_.soundFont);
+      if (!output_) output_ = options_.makeOutput();
+      synth_->start(melody);
+      stream_ = std::make_unique<MelodyStream>(
+          *synth_, [this, generation, name = melody.name] { tell([=, &p = player_] { p.heard(generation, name); }); },
+          [this, generation] { overAt(generation); });
+      output_->start(stream_.get());
+    } catch (const MelodyError& error) {
+      silence();
+      if (error.kind() == MelodyError::Kind::NoDevice) output_.reset();
+      refuse(generation, error.kind(), error.what());
+    } catch (const catalog::CatalogueError& error) {
+      silence();
+      refuse(generation, MelodyError::Kind::Damaged, error.what());
+    }
+  }
+
+  void stop() {
+    silence();
+    getReady();
+  }
+
+ private:
+  template <typename F>
+  void tell(F&& f) {
+    QMetaObject::invokeMethod(&player_.context_, std::forward<F>(f), Qt::QueuedConnection);
+  }
+
+  void overAt(quint64 generation) {
+    // Called from inside the output's pull: it is stopped once that has returned.
+    QMetaObject::invokeMethod(this, [this, generation] {
+      if (generation != wanted) return;
+      silence();
+      getReady();
+    }, Qt::QueuedConnection);
+    tell([=, &p = player_] { p.over(generation); });
+  }
+
+  void refuse(quint64 generation, MelodyError::Kind kind, const std::string& detail) {
+    std::string message;
+    switch (kind) {
+      case MelodyError::Kind::NoMelody: message = "В папке нет мелодии"; break;
+      case MelodyError::Kind::Damaged: message = "Мелодия повреждена"; break;
+      case MelodyError::Kind::NoSoundFont: message = "Нет набора звуков General MIDI"; break;
+      case MelodyError::Kind::NoDevice: message = "Нет звукового устройства"; break;
+    }
+    tell([=, &p = player_] { p.refused(generation, message, detail); });
+  }
+
+  // The next melody's synthesiser is made while nothing plays, unless a play is already waiting.
+  void getReady() {
+    QMetaObject::invokeMethod(this, [this, asked = wanted.load()] {
+      if (synth_ && asked == wanted) synth_->makeReady();
+    }, Qt::QueuedConnection);
+  }
+
+  void silence() {
+    if (output_) output_->stop();
+    stream_.reset();
+    if (synth_) synth_->stop();
+  }
+
+  SynthPlayer& player_;
+  SynthPlayer::Options options_;
+  std::unique_ptr<Synth> synth_;        // made at the first play: the SoundFont is loaded then
+  std::unique_ptr<AudioOutput> output_;
+  std::unique_ptr<MelodyStream> stream_;
+};
+
+SynthPlayer::SynthPlayer(Listener listener, Options options)
+    : listener_(std::move(listener)), worker_(new MelodyWorker(*this, std::move(options))) {
+  thread_.setObjectName(QStringLiteral("melody"));
+  worker_->moveToThread(&thread_);
+  QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  thread_.start();
+}
+
+SynthPlayer::~SynthPlayer() {
+  worker_->wanted = ++generation_;
+  thread_.quit();
+  thread_.wait();
+}
+
+void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, catalog::DiscPath folder) {
+  const quint64 generation = ++generation_;
+  worker_->wanted = generation;
+  active_ = true;
+  QMetaObject::invokeMethod(worker_, [w = worker_, generation, disc = std::move(disc), folder = std::move(folder)] {
+    w->play(generation, disc, folder);
+  }, Qt::QueuedConnection);
+}
+
+void SynthPlayer::stop() {
+  worker_->wanted = ++generation_;
+  QMetaObject::invokeMethod(worker_, [w = worker_] { w->stop(); }, Qt::QueuedConnection);
+  if (std::exchange(active_, false)) listener_.stopped();
+}
+
+void SynthPlayer::heard(quint64 generation, const std::string& name) {
+  if (generation == generation_ && active_) listener_.started(name);
+}
+
+void SynthPlayer::over(quint64 generation) {
+  if (generation == generation_ && std::exchange(active_, false)) listener_.stopped();
+}
+
+void SynthPlayer::refused(quint64 generation, const std::string& message, const std::string& detail) {
+  if (generation == generation_ && std::exchange(active_, false)) listener_.failed(message, detail);
+}
+
+}  // namespace melody
