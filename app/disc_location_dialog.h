@@ -1,35 +1,10 @@
 #pragma once
-// Asking for the disc's folder, with dialogs that write nothing: the desktop's file chooser
-// portal where the session offers one (it asks for a folder), else a dialog of our own, which
-// takes a folder or an image file. (Qt's own file dialog keeps its
-// history in a settings file when it closes.)
-#include <QDialog>
+// Asking for the disc's folder (or an image file), with dialogs that write nothing.
 #include <QString>
 
 #include <optional>
 
-class QFileSystemModel;
-class QLineEdit;
-class QTreeView;
-
 namespace app {
-
-// The folders of the host as a tree, and the chosen one's path in a line that can be typed in.
-class DiscLocationDialog : public QDialog {
-  Q_OBJECT
- public:
-  DiscLocationDialog(const QString& startAt, QWidget* parent = nullptr);
-  QString chosen() const;
-
- private:
-  QFileSystemModel* model_;
-  QTreeView* tree_;
-  QLineEdit* location_;
-};
-
-// The portal's answer: nullopt when there is no portal to ask (or it failed), else the chosen
-// folder, empty when the user cancelled.
-std::optional<QString> askThePortal(const QString& title);
 
 // The folder the user chose, or nothing when the user cancelled.
 std::optional<QString> askForDiscLocation(const QString& startAt);

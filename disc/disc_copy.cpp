@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -249,6 +250,37 @@ bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const
     if (mark.get() < 0) failWithErrno(errno);
   } catch (...) {
     fs::remove_all(parentPath / partial, ignored);
+    throw;
+  }
+  return true;
+}
+
+bool copyInto(const Disc& disc, const DiscPath& from, const fs::path& destination, const std::string& name,
+              CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) failWithErrno(EINVAL);
+  const Fd parent = openRoot(destination, false);
+  struct stat info {};
+  if (::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    throw CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
+  }
+  const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
+  const std::string partial = "." + name + ".part-" + std::to_string(::getpid());
+  std::error_code ignored;
+  try {
+    FolderSink sink(folderIn(parent.get(), partial, true));
+    if (!writeCopy(disc, *plan, sink, progress, stop)) {
+      fs::remove_all(destination / partial, ignored);
+      return false;
+    }
+    // Something may have come in its place meanwhile: it stays, and the copy goes.
+    if (::renameat2(parent.get(), partial.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) {
+        throw CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
+      }
+      failWithErrno(errno);
+    }
+  } catch (...) {
+    fs::remove_all(destination / partial, ignored);
     throw;
   }
   return true;

@@ -63,4 +63,12 @@ bool copyOut(const Disc& disc, const DiscPath& from, const std::filesystem::path
              const std::filesystem::path& relative, CopyProgress& progress, std::stop_token stop,
              std::vector<std::string>* skipped = nullptr);
 
+// Copies the folder `from` into the folder `destination` of the host as `destination`/`name`, for
+// a person who asked for it: nothing already there is ever replaced (the copy is refused before
+// anything is written), and the copy is made beside its place and renamed into it whole, so a
+// failed or stopped copy leaves nothing behind. Throws CatalogueError as copyOut does; false when
+// stopped.
+bool copyInto(const Disc& disc, const DiscPath& from, const std::filesystem::path& destination, const std::string& name,
+              CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped = nullptr);
+
 }  // namespace catalog

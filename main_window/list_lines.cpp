@@ -1,6 +1,7 @@
 // The 25 list lines over the row model: reloading, choosing, marking, and the handlers of the
 // lines and of the grid.
 #include <QAccessible>
+#include <QCursor>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -44,6 +45,11 @@ void TForm1::connectList() {
     controls::TextLabel* line = c_.lines[n - 1];
     connect(line, &controls::TextLabel::clicked, this, [this, n] { LabelClick(n); });
     connect(line, &controls::TextLabel::doubleClicked, this, [this, n] { LabelDblClick(n); });
+    connect(line, &controls::TextLabel::mouseDown, this, [this, n](Qt::MouseButton button) {
+      if (button != Qt::RightButton || !lineHasRow(n)) return;
+      ChooseLine(n);
+      openItemMenu(QCursor::pos());
+    });
   }
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::keyDown, this, &TForm1::bsSkinStringGrid1KeyDown);
   connect(c_.bsSkinStringGrid1, &item_list::GridWidget::textTyped, this, &TForm1::bsSkinStringGrid1TypeAhead);
@@ -131,6 +137,10 @@ void TForm1::announceChoice() {
 
 // Typing the start of a title moves the row as a key's move does.
 void TForm1::bsSkinStringGrid1TypeAhead(const QString& text) {
+  if (text == QLatin1String(" ") && !typeAheadUnderWay()) {
+    playOrStopMelody();
+    return;
+  }
   const long long since = sinceLastTyped_.isValid() ? sinceLastTyped_.restart() : (sinceLastTyped_.start(), -1);
   const int row = typeAhead_.type(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                       static_cast<size_t>(text.size())),
@@ -211,6 +221,10 @@ void TForm1::bsSkinStringGrid1TopLeftChanged() {
 void TForm1::bsSkinStringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (const int line = lineOfRow()) LabelDblClick(line);
+    return;
+  }
+  if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (modifiers & Qt::ShiftModifier))) {
+    openItemMenuAtChoice();
     return;
   }
   asOneChoice([&] { grid_.Key(gridKey(key), modifiers & Qt::ControlModifier); });

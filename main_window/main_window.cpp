@@ -48,6 +48,7 @@ TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
   connectHandlers();
   connectList();
   connectSectionsAndTabs();
+  connect(this, &TForm1::itemDetailsShown, this, &TForm1::stopMelodyOnOtherChoice);
   connectKeys();
   describeForScreenReaders();
   // The wheel turns the list wherever the mouse is, while the list has the focus.

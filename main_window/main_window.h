@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +23,10 @@
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
 #include "main_window/window_controls.h"
+#include "melody/melody_player.h"
 #include "picture/picture_loader.h"
+
+class QMenu;
 
 namespace controls {
 class SearchLine;
@@ -94,9 +99,25 @@ class TForm1 : public QWidget {
   struct ListedItem {
     int category = 0;
     int item = 0;
+    bool operator==(const ListedItem&) const = default;
   };
   ListedItem itemOfRow(int row) const;
   ListedItem chosenItem() const { return itemOfRow(grid_.TopRow() + SelectedLine - 1); }
+
+  // The chosen item's melody (Space): played on a thread of its own by a player made at the first
+  // play, from the melody module; tests make theirs, with an audio output of their own.
+  using MelodyPlayerMaker = std::function<std::unique_ptr<melody::MelodyPlayer>(melody::MelodyPlayer::Listener)>;
+  void setMelodyPlayerMaker(MelodyPlayerMaker make) { makeMelodyPlayer_ = std::move(make); }
+  void playOrStopMelody();
+  void stopMelody();
+  // From Space until the melody is over, stopped or refused.
+  bool melodyAsked() const { return playingItem_.has_value(); }
+
+  // The item menu (a right click on a line, the Menu key, Shift+F10), at `globalPosition`.
+  void openItemMenu(QPoint globalPosition);
+  void openItemMenuAtChoice();
+  void copyChosenFolder();
+  void copyChosenTitle();
 
   // The full-size screenshot.
   void ImageShotMouseMove();
@@ -130,6 +151,8 @@ class TForm1 : public QWidget {
   void itemDetailsShown();
   // After the list was filled with the finds of a search.
   void findsShown();
+  // The item menu knows whether the chosen item's folder is there and holds a melody.
+  void itemMenuReady();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -207,6 +230,18 @@ class TForm1 : public QWidget {
   void fillListWithFinds();
   void showHomeTabLook(int category);
   QString whereItLives(int category) const;
+  bool typeAheadUnderWay() const;
+  void playMelody();
+  void playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why);
+  melody::MelodyPlayer::Listener melodyListener();
+  void melodyStarted();
+  void melodyEnded();
+  void melodyFailed(const std::string& message, const std::string& detail);
+  void showMelodyMark(const QString& text, const QString& spoken, const QString& hint);
+  void hideMelodyMark();
+  void stopMelodyOnOtherChoice();
+  void makeItemMenu();
+  void itemFolderKnown(quint64 asked, bool exists, bool holdsMelody);
 
   WindowControls c_;
   std::shared_ptr<const catalog::Disc> disc_;
@@ -245,6 +280,16 @@ class TForm1 : public QWidget {
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;
   QPoint dragOffset_;
+  MelodyPlayerMaker makeMelodyPlayer_;
+  std::unique_ptr<melody::MelodyPlayer> melodies_;  // made at the first play
+  bool melodyModuleLoading_ = false;
+  std::optional<std::string> melodyAwaitingPlayer_;  // the folder asked for while the player is made
+  std::optional<ListedItem> playingItem_;       // whose melody was asked for, until it is over
+  std::optional<ListedItem> failedMelodyItem_;  // whose melody the badge says could not play
+  controls::TextLabel* melodyMark_ = nullptr;   // the badge, made at the first play
+  QMenu* itemMenu_ = nullptr;                   // made when first opened
+  quint64 itemMenuAsked_ = 0;
+  QThreadPool folderLookups_;  // the item menu's look at the chosen folder; waited for first when the window goes
 };
 
 }  // namespace main_window

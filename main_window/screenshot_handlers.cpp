@@ -56,6 +56,7 @@ void TForm1::screenshotReady() {
 }
 
 void TForm1::openScreenshot(picture::PictureLoader::Result picture) {
+  stopMelody();
   screenshots_->wantNothing();
   Form2 = new TForm2(*this, std::move(picture));
   Form2->exec();

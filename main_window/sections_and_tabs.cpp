@@ -44,6 +44,7 @@ void TForm1::connectSectionsAndTabs() {
 }
 
 void TForm1::MenuMouseDown(int number) {
+  stopMelody();
   closeSearch();  // a section chosen during a search ends it first
   const SectionEntry& entry = section(number);
   CurrentSection = number;
@@ -81,6 +82,7 @@ void TForm1::ppunkt3Click() { runTab(3); }
 void TForm1::ppunkt4Click() { runTab(4); }
 
 void TForm1::runTab(int tab) {
+  stopMelody();
   closeSearch();
   const TabAction& action = section(CurrentSection).tabs[tab - 1];
   lastTab_ = tab;

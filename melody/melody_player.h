@@ -23,8 +23,9 @@ class MelodyPlayer {
     std::function<void(const std::string& message, const std::string& detail)> failed;
   };
   virtual ~MelodyPlayer() = default;
-  // Plays the first melody of the item's `folder` from its beginning, in place of what plays.
-  virtual void play(std::shared_ptr<const catalog::Disc> disc, catalog::DiscPath folder) = 0;
+  // Plays the first melody of the item's folder (its disc path, windows-1251) from its beginning,
+  // in place of what plays; the path is looked up on the melody's thread.
+  virtual void play(std::shared_ptr<const catalog::Disc> disc, std::string folder) = 0;
   // Silence; `stopped` is called at once where something was asked to play.
   virtual void stop() = 0;
   // From play until stopped, over or failed.

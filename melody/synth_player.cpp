@@ -19,11 +19,11 @@ class MelodyWorker : public QObject {
 
   std::atomic<quint64> wanted{0};  // the generation asked for last: older asks are skipped
 
-  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const catalog::DiscPath& folder) {
+  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const std::string& folder) {
     silence();
     if (generation != wanted) return;
     try {
-      Melody melody = readMelody(*disc, folder);
+      Melody melody = readMelody(*disc, disc->resolve(folder));
       if (generation != wanted) return;
       if (!synth_) synth_ = std::make_unique<Synth>(options_.soundFont);
       if (!output_) output_ = options_.makeOutput();
@@ -108,7 +108,7 @@ SynthPlayer::~SynthPlayer() {
   thread_.wait();
 }
 
-void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, catalog::DiscPath folder) {
+void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string folder) {
   const quint64 generation = ++generation_;
   worker_->wanted = generation;
   active_ = true;

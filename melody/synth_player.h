@@ -24,7 +24,7 @@ class SynthPlayer : public MelodyPlayer {
   SynthPlayer(Listener listener, Options options);
   ~SynthPlayer() override;
 
-  void play(std::shared_ptr<const catalog::Disc> disc, catalog::DiscPath folder) override;
+  void play(std::shared_ptr<const catalog::Disc> disc, std::string folder) override;
   void stop() override;
   bool active() const override { return active_; }
 
