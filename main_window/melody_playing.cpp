@@ -2,7 +2,6 @@
 // section, opening the screenshot or closing the window stops it too. While it plays a badge on
 // the thumbnail pane says so, and a screen reader hears when it starts and stops; why nothing
 // plays is said once, in the same badge, until the next choice.
-#include <QAccessible>
 #include <QApplication>
 
 #include "catalog/content_paths.h"
@@ -87,11 +86,8 @@ void TForm1::melodyStarted() {
 
 void TForm1::melodyEnded() {
   if (!std::exchange(playingItem_, std::nullopt)) return;
-  if (melodyMark_ && melodyMark_->isVisible()) {
-    melodyMark_->setAccessibleName(QString::fromUtf8("Мелодия остановлена"));
-    QAccessibleEvent said(melodyMark_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&said);
-  }
+  // Its name changed is what a screen reader speaks.
+  if (melodyMark_ && melodyMark_->isVisible()) melodyMark_->setAccessibleName(QString::fromUtf8("Мелодия остановлена"));
   hideMelodyMark();
 }
 
@@ -114,16 +110,13 @@ void TForm1::showMelodyMark(const QString& text, const QString& spoken, const QS
     melodyMark_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 0 8px; }")
                                    .arg(amber.name(), blue.name()));
   }
+  // The name first: a screen reader hears it changed, and the caption's change then says nothing more.
+  melodyMark_->setAccessibleName(spoken);
   melodyMark_->setCaption(text);
   melodyMark_->setHint(hint);
   melodyMark_->move(kBadgeRight - melodyMark_->width(), kBadgeBottom - melodyMark_->height());
-  melodyMark_->setAccessibleName(spoken);
   melodyMark_->raise();
   melodyMark_->show();
-  QAccessibleEvent shown(melodyMark_, QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&shown);
-  QAccessibleEvent said(melodyMark_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&said);
 }
 
 void TForm1::hideMelodyMark() {

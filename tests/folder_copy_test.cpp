@@ -1,0 +1,111 @@
+// "Copy the folder to…" out of a folder disc and out of an image: byte for byte into the folder
+// picked, nothing replaced, and a cancelled copy leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+#include "controls/folder_copy.h"
+#include "disc/catalogue_error.h"
+#include "disc/folder_disc.h"
+#include "disc_fixture.h"
+#include "image_fixture.h"
+#include "latch_disc.h"
+#include "qt_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Answers the folder dialog with `destination` once it is up; `then` runs once the copy is under way.
+void pickWhenAsked(const QString& destination, std::function<void()> then = {}) {
+  QTimer::singleShot(0, [destination, then] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_EQ(dialog->objectName(), "CopyDestinationDialog");
+    dialog->findChild<QLineEdit*>("location")->setText(destination);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    if (then) QTimer::singleShot(0, then);
+  });
+}
+
+class FolderCopy : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (int k = 0; k < 256; ++k) binary.push_back(static_cast<char>(k));
+    disc.write("Data/Soft/Prog/setup.exe", binary);
+    disc.write("Data/Soft/Prog/Docs/readme.txt", "read me\r\n");
+    disc.write("Data/Soft/Prog/Docs/Empty/.keep", "");
+    testing_images::makeIso(disc.root(), disc.root() / "soft.iso", testing_images::kJolietAndRockRidge);
+  }
+  std::vector<std::shared_ptr<const catalog::Disc>> discs() {
+    return {std::make_shared<catalog::FolderDisc>(disc.root()),
+            std::shared_ptr<const catalog::Disc>(catalog::openDisc(disc.root() / "soft.iso"))};
+  }
+
+  testing_disc::TempDisc disc;
+  std::string binary;
+};
+
+TEST_F(FolderCopy, FromAFolderDiscAndFromAnImageByteForByte) {
+  for (const auto& from : discs()) {
+    QTemporaryDir destination;
+    pickWhenAsked(destination.path());
+    const std::optional<fs::path> copy = controls::copyFolderTo(*from, ".\\Data\\Soft\\Prog");
+    const fs::path expected = fs::path(destination.path().toStdString()) / "Prog";
+    ASSERT_EQ(copy, expected);
+    EXPECT_EQ(readFile(expected / "setup.exe"), binary);
+    EXPECT_EQ(readFile(expected / "Docs" / "readme.txt"), "read me\r\n");
+    EXPECT_TRUE(fs::is_regular_file(expected / "Docs" / "Empty" / ".keep"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(destination.path().toStdString())) ++entries;
+    EXPECT_EQ(entries, 1) << "the copy and nothing beside it";
+  }
+}
+
+TEST_F(FolderCopy, WhatIsThereIsNeverReplaced) {
+  QTemporaryDir destination;
+  const fs::path there = fs::path(destination.path().toStdString()) / "Prog";
+  fs::create_directory(there);
+  std::ofstream(there / "mine.txt") << "mine";
+  pickWhenAsked(destination.path());
+  EXPECT_THROW(controls::copyFolderTo(*discs()[1], ".\\Data\\Soft\\Prog"), catalog::CatalogueError);
+  EXPECT_EQ(readFile(there / "mine.txt"), "mine");
+  EXPECT_FALSE(fs::exists(there / "setup.exe"));
+}
+
+TEST_F(FolderCopy, CancelledLeavesNothingBehind) {
+  for (const auto& from : discs()) {
+    testing_disc::LatchDisc latch(from);
+    latch.hold("readme.txt");
+    QTemporaryDir destination;
+    pickWhenAsked(destination.path(), [&] {
+      ASSERT_TRUE(latch.waitUntilHeld("readme.txt"));
+      // The progress window shows after half a second; cancelled there, the held read goes on.
+      ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()); }, 5000));
+      QApplication::activeModalWidget()->findChild<QPushButton*>()->click();  // its one button: Отмена
+      latch.release("readme.txt");
+    });
+    EXPECT_EQ(controls::copyFolderTo(latch, ".\\Data\\Soft\\Prog"), std::nullopt);
+    EXPECT_TRUE(QDir(destination.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+  }
+  EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
+}
+
+}  // namespace
