@@ -24,6 +24,7 @@
 #include "disc/disc.h"
 #include "main_window/main_window.h"
 #include "main_window/screenshot_window.h"
+#include "melody/sound_cookie.h"
 #include "report/disc_check.h"
 #include "report/shelf_search.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   }
 
   app::neverStartASessionBus();
+  melody::neverWriteASoundCookie();
   QGuiApplication::setDesktopFileName(QString::fromLatin1(app::kAppId));
   std::optional<controls::Application> application;
   {

@@ -91,6 +91,7 @@ TEST_F(FolderCopy, WhatIsThereIsNeverReplaced) {
 }
 
 TEST_F(FolderCopy, CancelledLeavesNothingBehind) {
+  qt_fixture::recorded().clear();
   for (const auto& from : discs()) {
     testing_disc::LatchDisc latch(from);
     latch.hold("readme.txt");

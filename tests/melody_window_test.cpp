@@ -230,20 +230,24 @@ TEST_F(MelodyWindow, TheItemMenuOffersWhatAppliesAndDisablesTheRest) {
 
 TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsKeyDoes) {
   toMelodies();
+  // Each opening looks at the chosen folder; the next step waits for that look to end.
+  QSignalSpy ready(&form(), &main_window::TForm1::itemMenuReady);
   QTest::mousePress(line(2), Qt::RightButton);
   QTest::mouseRelease(line(2), Qt::RightButton);
   auto* menu = form().findChild<QMenu*>("ItemMenu");
   ASSERT_TRUE(menu && menu->isVisible());
   EXPECT_EQ(form().SelectedLine, 2) << "the line clicked is chosen first";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
   menu->findChild<QAction*>("CopyTitle")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Мелодия один"));
   menu->close();
 
-  QSignalSpy ready(&form(), &main_window::TForm1::itemMenuReady);
+  ready.clear();
   key(Qt::Key_F10, Qt::ShiftModifier);
   ASSERT_TRUE(menu->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
   QAction* play = menu->findChild<QAction*>("PlayMelody");
+  ASSERT_TRUE(play->isEnabled());
   play->trigger();
   EXPECT_TRUE(playing());
   menu->close();
