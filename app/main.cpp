@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
   }
 
   app::neverStartASessionBus();
-  melody::neverWriteASoundCookie();
+  std::error_code noProgramPath;  // then there is no cookie to give, and the client may make one
+  melody::neverWriteASoundCookie(std::filesystem::read_symlink("/proc/self/exe", noProgramPath).parent_path());
   QGuiApplication::setDesktopFileName(QString::fromLatin1(app::kAppId));
   std::optional<controls::Application> application;
   {

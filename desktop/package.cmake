@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DISC_CATALOG_PUBLISHER_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by no library: the window's font, and xdg-open behind the desktop's "open".
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+# The melodies' General MIDI SoundFont (FluidSynth's own dependency names it too).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, timgm6mb-soundfont | sf3-soundfont-gm")
 # Qt's own dialogs and buttons in Russian, as the window is.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -9,11 +9,15 @@
 
 namespace melody {
 
+std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& programFolder) {
+  return {programFolder, (programFolder / ".." / kModuleDir).lexically_normal()};
+}
+
 void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make, const std::string& why)> done) {
-  const QString programFolder = QCoreApplication::applicationDirPath();
-  const QStringList places{programFolder + QLatin1Char('/') + QLatin1String(kMelodyModule),
-                           programFolder + QStringLiteral("/../") + QLatin1String(kModuleDir) + QLatin1Char('/') +
-                               QLatin1String(kMelodyModule)};
+  QStringList places;
+  for (const std::filesystem::path& folder : modulePlaces(QCoreApplication::applicationDirPath().toStdString())) {
+    places << QString::fromStdString((folder / kMelodyModule).string());
+  }
   QThreadPool::globalInstance()->start([context, places, done = std::move(done)] {
     MakeMelodyPlayer make = nullptr;
     std::string why;

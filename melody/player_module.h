@@ -4,8 +4,10 @@
 // thread of `context`.
 #include <QObject>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "melody/melody_player.h"
 
@@ -14,8 +16,11 @@ namespace melody {
 // The module's file name, and where it is installed below the prefix's library folder.
 inline constexpr const char* kMelodyModule = "disc-catalog-melody.so";
 
-// Looks beside the program (its build folder) and then in `../<libdir>/disc-catalog/`, as
-// installed. `done` gets the maker, or none and why.
+// Where the module and its files are looked for: beside the program (its build folder), then
+// `../<libdir>/disc-catalog/`, as installed.
+std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& programFolder);
+
+// Loads the module from the first of those places that has it. `done` gets the maker, or none and why.
 void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make, const std::string& why)> done);
 
 }  // namespace melody

@@ -1,12 +1,14 @@
 #include "melody/sound_cookie.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "melody/module_dir.h"
+#include "melody/player_module.h"
 
 namespace melody {
 
-void neverWriteASoundCookie() {
+void neverWriteASoundCookie(const std::filesystem::path& programFolder) {
   const char* given = std::getenv("PULSE_COOKIE");
   if (given && *given) return;
   const char* home = std::getenv("HOME");
@@ -17,7 +19,13 @@ void neverWriteASoundCookie() {
                                    home && *home ? std::string(home) + "/.pulse-cookie" : std::string()}) {
     if (!place.empty() && std::filesystem::exists(place, error)) return;
   }
-  setenv("PULSE_COOKIE", "/dev/null/disc-catalog-has-no-cookie", 1);
+  for (const std::filesystem::path& folder : modulePlaces(programFolder)) {
+    const std::filesystem::path cookie = folder / kSoundCookie;
+    if (std::filesystem::file_size(cookie, error) >= 256 && !error) {
+      setenv("PULSE_COOKIE", cookie.c_str(), 1);
+      return;
+    }
+  }
 }
 
 }  // namespace melody

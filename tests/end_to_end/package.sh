@@ -43,11 +43,16 @@ done
 version=$("$build/app/disc-catalog" --version | awk '{print $2}')
 grep -q "^ Version: $version$" <<<"$info" || fail "control: not version $version"
 depends=$(grep '^ Depends:' <<<"$info")
-for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu; do
+for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu libfluidsynth3 libqt6multimedia6 \
+              "timgm6mb-soundfont | sf3-soundfont-gm"; do
   grep -q "$needed" <<<"$depends" || fail "depends: no $needed"
 done
 contents=$(dpkg-deb -c "$deb")
 for f in "${expected[@]}"; do grep -q " \./$f$" <<<"$contents" || fail "package: no $f"; done
+# The melody module and the program's sound cookie, where the program looks: ../lib…/disc-catalog/.
+for f in disc-catalog-melody.so sound-cookie; do
+  grep -Eq " \./usr/lib/([a-z0-9_-]+/)?disc-catalog/$f$" <<<"$contents" || fail "package: no $f beside the program's libraries"
+done
 
 lintian -I --pedantic "$deb" >"$work/lintian" 2>&1 || true  # its status counts warnings too
 grep -v 'running with root privileges' "$work/lintian" || true
