@@ -19,6 +19,9 @@ QString keyboardHelp() {
       "  letters                    the next title that starts with what was typed\n"
       "  Enter                      open the chosen item's folder\n"
       "  F3                         show the chosen item's full-size screenshot\n"
+      "  Space                      play the chosen item's melody, or stop it (while a title\n"
+      "                             is being typed, Space is part of it)\n"
+      "  Menu, Shift+F10            the chosen item's menu (a right click on a title too)\n"
       "  Alt+Home                   open the publisher's web site\n"
       "  Ctrl+F                     search every title and description; Enter goes to the\n"
       "                             chosen find, Escape back to where the search began\n");

@@ -38,6 +38,8 @@ Synth::Synth(const std::string& soundFont) : soundFont_(soundFont) {
   fluid_settings_setint(settings_, "synth.lock-memory", 0);
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // one thread uses it at a time
   fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  // A telephone of the melodies' time sounded 16 to 64 notes at once; more would only cost time.
+  fluid_settings_setint(settings_, "synth.polyphony", 64);
   synth_ = new_fluid_synth(settings_);
   if (!synth_ || fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
     if (synth_) delete_fluid_synth(synth_);
