@@ -1,15 +1,13 @@
-// melody_latency DISC MODULE: opens the real window on DISC offscreen, goes to the melodies and
+// melody_latency DISC: opens the real window on DISC offscreen, goes to the melodies and
 // presses Space on one line after another, each melody stopped before the next. A melody plays
 // into an output that pulls 10 ms every 10 ms, as a sound card's buffer is drained, and notes
 // when the first sounding samples are handed to it. Prints:
-//   - how long loading the melody module (MODULE, as the program loads it at the first play) takes;
 //   - the first play, Space to the first sounding samples, with the SoundFont loaded then;
 //   - the median and worst of the plays after it, and the longest the Space key's handler took;
 //   - the synthesis of a generated 3-minute melody for 8 voices at 44.1 kHz, on one core, against
 //     its length; and, with the window stepping through the list meanwhile, the longest gap
 //     between two pulls of the output against the 100 ms its buffer holds.
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QTest>
 
 #include <algorithm>
@@ -72,19 +70,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s DISC MODULE\n", argv[0]);
-    return 2;
-  }
-  // The module as the program loads it at the first play, in a process that has not yet.
-  const auto loadStart = Clock::now();
-  QLibrary module(QString::fromLocal8Bit(argv[2]));
-  if (!module.resolve(melody::kMakeMelodyPlayer)) {
-    std::fprintf(stderr, "cannot load %s\n", argv[2]);
-    return 1;
-  }
-  const double moduleMs = ms(Clock::now() - loadStart);
-
+  if (!bench::oneDisc(argc, argv)) return 2;
   bench::drawOffscreen();
   controls::Application app(argc, argv);
   main_window::TForm1 form{catalog::openDisc(argv[1])};
@@ -125,9 +111,7 @@ int main(int argc, char* argv[]) {
     QTest::qWait(60);  // the next melody's synthesiser is made meanwhile, as while a person reads
     QTest::keyClick(form.windowHandle(), Qt::Key_Down);
   }
-  std::printf("module load: %.1f ms\n", moduleMs);
-  std::printf("first play, Space to first sound: %.1f ms (with the SoundFont's load); with the module's load %.1f ms\n", first,
-              first + moduleMs);
+  std::printf("first play, Space to first sound: %.1f ms (the SoundFont loaded then)\n", first);
   std::printf("plays after it, Space to first sound: median %.1f ms, worst %.1f ms (%zu plays)\n", median(plays),
               *std::max_element(plays.begin(), plays.end()), plays.size());
   std::printf("Space key handler: median %.2f ms, worst %.2f ms\n", median(handlers),

@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
   controls::Application app(argc, argv);
   controls::ToolTipTimeFilter toolTips;
   app.installEventFilter(&toolTips);
-  std::shared_ptr<catalog::Disc> disc;
-  if (argc > 1) disc = catalog::openDisc(argv[1]);
+  // As main.cpp does: the disc is opened before the window, the current folder where none is given.
+  const std::shared_ptr<catalog::Disc> disc = catalog::openDisc(argc > 1 ? argv[1] : ".");
   main_window::TForm1 form(disc);
   new QuitAfterFirstFrame(&form);
   form.show();
