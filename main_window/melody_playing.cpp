@@ -16,8 +16,9 @@
 namespace main_window {
 namespace {
 
-constexpr int kBadgeRight = 784;   // the thumbnail pane's inner right edge
-constexpr int kBadgeBottom = 256;  // a little above its bottom
+constexpr int kBadgeRight = 784;       // the thumbnail pane's inner right edge, and the wide list's
+constexpr int kBadgeBottom = 256;      // a little above the thumbnail pane's bottom
+constexpr int kWideBadgeBottom = 473;  // and the wide list's, where there is no thumbnail pane
 
 }  // namespace
 
@@ -98,7 +99,8 @@ void TForm1::melodyFailed(const std::string& message, const std::string& detail)
   showMelodyMark(text, text, QString::fromStdString(detail));
 }
 
-// The badge: the tab strip's amber on the tab captions' blue, at the thumbnail pane's lower right.
+// The badge: the tab strip's amber on the tab captions' blue, at the thumbnail pane's lower right
+// (the list's, in the wide layout).
 void TForm1::showMelodyMark(const QString& text, const QString& spoken, const QString& hint) {
   if (!melodyMark_) {
     melodyMark_ = new controls::TextLabel(c_.Panel1);
@@ -114,7 +116,7 @@ void TForm1::showMelodyMark(const QString& text, const QString& spoken, const QS
   melodyMark_->setAccessibleName(spoken);
   melodyMark_->setCaption(text);
   melodyMark_->setHint(hint);
-  melodyMark_->move(kBadgeRight - melodyMark_->width(), kBadgeBottom - melodyMark_->height());
+  melodyMark_->move(kBadgeRight - melodyMark_->width(), (wideLayout_ ? kWideBadgeBottom : kBadgeBottom) - melodyMark_->height());
   melodyMark_->raise();
   melodyMark_->show();
 }

@@ -41,11 +41,18 @@ class DesktopOutput : public AudioOutput {
     sink_ = std::make_unique<QAudioSink>(device, frameFormat());
     sink_->setBufferSize(kSampleRate * kChannels * 2 / 10);  // 100 ms: room for a busy moment
   }
-  void start(QIODevice* source) override {
+  void start(QIODevice* source, std::function<void()> lost) override {
+    QObject::disconnect(sink_.get(), &QAudioSink::stateChanged, nullptr, nullptr);
     sink_->start(source);
     if (sink_->error() != QAudio::NoError) noDevice("the audio output cannot be opened");
+    QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this, lost = std::move(lost)](QAudio::State state) {
+      if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) lost();
+    });
   }
-  void stop() override { sink_->stop(); }
+  void stop() override {
+    QObject::disconnect(sink_.get(), &QAudioSink::stateChanged, nullptr, nullptr);
+    sink_->stop();
+  }
 
  private:
   std::unique_ptr<QAudioSink> sink_;
@@ -71,7 +78,7 @@ PulledOutput::PulledOutput(Take take, int periodMs) : take_(std::move(take)), pe
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { pull(); });
 }
 
-void PulledOutput::start(QIODevice* source) {
+void PulledOutput::start(QIODevice* source, std::function<void()>) {
   source_ = source;
   timer_.start(periodMs_);
   pull();  // as an output does: the first block at once

@@ -18,7 +18,8 @@ class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   // Starts pulling from `source`; throws MelodyError (NoDevice) when the output cannot play.
-  virtual void start(QIODevice* source) = 0;
+  // `lost` is called, on the melody thread, when the device goes away while it plays.
+  virtual void start(QIODevice* source, std::function<void()> lost) = 0;
   virtual void stop() = 0;
 };
 
@@ -37,7 +38,7 @@ class PulledOutput : public AudioOutput {
  public:
   using Take = std::function<void(std::span<const int16_t> samples)>;
   PulledOutput(Take take, int periodMs = 10);
-  void start(QIODevice* source) override;
+  void start(QIODevice* source, std::function<void()> lost) override;
   void stop() override;
 
  private:

@@ -31,7 +31,15 @@ class MelodyWorker : public QObject {
       stream_ = std::make_unique<MelodyStream>(
           *synth_, [this, generation, name = melody.name] { tell([=, &p = player_] { p.heard(generation, name); }); },
           [this, generation] { overAt(generation); });
-      output_->start(stream_.get());
+      output_->start(stream_.get(), [this, generation] {
+        // From inside the output's own signal: it is let go once that has returned.
+        QMetaObject::invokeMethod(this, [this, generation] {
+          if (generation != wanted) return;
+          silence();
+          output_.reset();
+          refuse(generation, MelodyError::Kind::NoDevice, "the audio output went away while the melody played");
+        }, Qt::QueuedConnection);
+      });
     } catch (const MelodyError& error) {
       silence();
       if (error.kind() == MelodyError::Kind::NoDevice) output_.reset();
