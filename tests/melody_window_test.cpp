@@ -265,6 +265,17 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
   key(Qt::Key_Return);
   ASSERT_EQ(qt_fixture::recorded().discPaths.size(), 2u);
   EXPECT_EQ(qt_fixture::recorded().discPaths[0], qt_fixture::recorded().discPaths[1]);
+
+  // Show the screenshot: the viewer opens, as F3 opens it.
+  key(Qt::Key_Menu);
+  bool viewerShown = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    viewerShown = QApplication::activeModalWidget()->objectName() == "Form2";
+    QApplication::activeModalWidget()->close();
+  });
+  menu->findChild<QAction*>("ShowScreenshot")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewerShown; }, 5000));
 }
 
 TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
