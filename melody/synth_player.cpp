@@ -3,9 +3,9 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <exception>
 #include <string>
 
-#include "disc/catalogue_error.h"
 #include "melody/melody_file.h"
 #include "melody/melody_stream.h"
 
@@ -44,7 +44,7 @@ class MelodyWorker : public QObject {
       silence();
       if (error.kind() == MelodyError::Kind::NoDevice) output_.reset();
       refuse(generation, error.kind(), error.what());
-    } catch (const catalog::CatalogueError& error) {
+    } catch (const std::exception& error) {  // the disc's errors, and memory a damaged file asked for
       silence();
       refuse(generation, MelodyError::Kind::Damaged, error.what());
     }
