@@ -54,6 +54,7 @@ void readTrack(Track track, Events& events) {
   uint8_t running = 0;
   while (track.at < track.end) {
     tick += track.number();
+    if (track.at == track.end) damaged("an event runs past the end of its track");
     uint8_t status = *track.at;
     if (status < 0x80) {
       if (!running) damaged("a data byte where an event should start");

@@ -129,6 +129,7 @@ const DamagedCase kDamaged[] = {
     {"a track claiming more than the file", "MThd" + be32(6) + bytes({0, 0, 0, 1, 1, 224}) + "MTrk" + be32(0xfffffff0) + kNote,
      "past the end of the file"},
     {"an event cut off", file({bytes({0x00, 0x90, 60})}), "past the end of its track"},
+    {"a time with no event after it", file({kNote + bytes({0x30})}), "past the end of its track"},
     {"a meta event longer than its track", file({bytes({0x00, 0xff, 0x01}) + number(5000) + "ab"}), "past the end of its track"},
     {"running status at the start", file({bytes({0x00, 60, 100}) + endOfTrack()}), "data byte"},
     {"a note out of range", file({bytes({0x00, 0x90, 200, 100}) + endOfTrack()}), "out of range"},
