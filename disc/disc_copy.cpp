@@ -259,10 +259,11 @@ bool copyInto(const Disc& disc, const DiscPath& from, const fs::path& destinatio
               CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) failWithErrno(EINVAL);
   const Fd parent = openRoot(destination, false);
+  const auto alreadyThere = [&] {
+    return CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
+  };
   struct stat info {};
-  if (::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    throw CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
-  }
+  if (::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) throw alreadyThere();
   const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
   const std::string partial = "." + name + ".part-" + std::to_string(::getpid());
   std::error_code ignored;
@@ -274,9 +275,7 @@ bool copyInto(const Disc& disc, const DiscPath& from, const fs::path& destinatio
     }
     // Something may have come in its place meanwhile: it stays, and the copy goes.
     if (::renameat2(parent.get(), partial.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) {
-        throw CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
-      }
+      if (errno == EEXIST) throw alreadyThere();
       failWithErrno(errno);
     }
   } catch (...) {

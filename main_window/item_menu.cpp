@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "catalog/content_paths.h"
 #include "controls/error_box.h"
 #include "controls/folder_copy.h"
 #include "controls/picture_box.h"
@@ -68,7 +67,7 @@ void TForm1::openItemMenu(QPoint globalPosition) {
   action("CopyFolder")->setEnabled(false);
 
   const quint64 asked = ++itemMenuAsked_;
-  folderLookups_.start([this, asked, disc = disc_, folder = catalog::itemFolderPath(chosen.category, chosenFolder())] {
+  folderLookups_.start([this, asked, disc = disc_, folder = chosenFolderPath()] {
     bool exists = false, melody = false;
     try {
       const catalog::DiscPath path = disc->resolve(folder);
@@ -92,7 +91,7 @@ void TForm1::itemFolderKnown(quint64 asked, bool exists, bool holdsMelody) {
 
 void TForm1::copyChosenFolder() {
   if (!lineHasRow(SelectedLine)) return;
-  controls::copyFolderTo(*disc_, catalog::itemFolderPath(chosenItem().category, chosenFolder()));
+  controls::copyFolderTo(*disc_, chosenFolderPath());
 }
 
 void TForm1::copyChosenTitle() {

@@ -5,6 +5,8 @@
 
 namespace main_window {
 
-void TForm1::OpenItem() { controls::shell().openDiscPath(catalog::itemFolderPath(chosenItem().category, chosenFolder())); }
+std::string TForm1::chosenFolderPath() const { return catalog::itemFolderPath(chosenItem().category, chosenFolder()); }
+
+void TForm1::OpenItem() { controls::shell().openDiscPath(chosenFolderPath()); }
 
 }  // namespace main_window

@@ -224,6 +224,7 @@ class TForm1 : public QWidget {
   void screenshotReady();
   void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
+  std::string chosenFolderPath() const;  // the chosen item's folder, as a disc path
   void makeSearch();
   void searchTextChanged(const QString& text);
   void showFinds(quint64 generation, std::shared_ptr<const catalog::SearchFinds> finds);

@@ -4,7 +4,6 @@
 // plays is said once, in the same badge, until the next choice.
 #include <QApplication>
 
-#include "catalog/content_paths.h"
 #include "controls/panel.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
@@ -37,10 +36,9 @@ void TForm1::playOrStopMelody() {
 
 void TForm1::playMelody() {
   if (!lineHasRow(SelectedLine)) return;
-  const ListedItem chosen = chosenItem();
-  std::string folder = catalog::itemFolderPath(chosen.category, chosenFolder());
+  std::string folder = chosenFolderPath();
   hideMelodyMark();
-  playingItem_ = chosen;
+  playingItem_ = chosenItem();
   if (melodies_) {
     melodies_->play(disc_, std::move(folder));
     return;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "melody/module_dir.h"
 #include "melody/player_module.h"
 
 namespace melody {

@@ -62,8 +62,8 @@ void Synth::dropPlayer() {
 }
 
 void Synth::makeReady() {
-  if (!used_) return;
   stop();
+  if (!used_) return;
   fluid_synth_t* fresh = new_fluid_synth(settings_);
   if (!fresh) return;  // the used one goes on
   if (fluid_synth_sfload(fresh, soundFont_.c_str(), 1) == FLUID_FAILED) {
@@ -75,12 +75,11 @@ void Synth::makeReady() {
 }
 
 void Synth::start(const Melody& melody) {
-  makeReady();
-  stop();
+  makeReady();  // stops what plays
   used_ = true;
-  bytes_ = melody.bytes;
   player_ = new_fluid_player(synth_);
-  if (!player_ || fluid_player_add_mem(player_, bytes_.data(), bytes_.size()) != FLUID_OK || fluid_player_play(player_) != FLUID_OK) {
+  // The player keeps a copy of the bytes.
+  if (!player_ || fluid_player_add_mem(player_, melody.bytes.data(), melody.bytes.size()) != FLUID_OK || fluid_player_play(player_) != FLUID_OK) {
     dropPlayer();
     throw MelodyError(MelodyError::Kind::Damaged, "the melody file is damaged: the synthesiser cannot read it");
   }

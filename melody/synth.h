@@ -40,8 +40,8 @@ class Synth {
   size_t render(int16_t* into, size_t frames);
   // Silence at once; render gives nothing until the next start.
   void stop();
-  // Makes the next melody's synthesiser now, while nothing plays (some 15 ms), where the last one
-  // was used; start does it otherwise.
+  // Stops what plays and makes the next melody's synthesiser now, while nothing plays (some
+  // 15 ms), where the last one was used; start does it otherwise.
   void makeReady();
 
  private:
@@ -52,7 +52,6 @@ class Synth {
   _fluid_player_t* player_ = nullptr;
   std::string soundFont_;
   bool used_ = false;          // a melody was started on synth_
-  std::string bytes_;          // the melody the player reads from
   uint64_t framesLeft_ = 0;    // a bound on the rest however the file's events run
   uint64_t quietFrames_ = 0;   // silent frames in a row since the player ended
   bool ending_ = false;        // the player has ended: the notes' tails are rendered out
