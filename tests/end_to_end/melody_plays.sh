@@ -22,14 +22,16 @@ set-default-sink silent
 CONFIG
 server_pid=""
 program_pid=""
-recorder_pid=""
 cleanup() {
-  for pid in $recorder_pid $program_pid $server_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $program_pid $server_pid; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-HOME=$work/server-home XDG_RUNTIME_DIR=$work/runtime pulseaudio -n -F "$work/sound.pa" --daemonize=no --exit-idle-time=-1 \
+# The server would ask for a session bus where none is announced, and libdbus would start one
+# through dbus-launch: it is told there is none.
+HOME=$work/server-home XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=disabled: \
+  pulseaudio -n -F "$work/sound.pa" --daemonize=no --exit-idle-time=-1 \
   --disable-shm=yes --use-pid-file=no --system=no >"$work/server.log" 2>&1 &
 server_pid=$!
 export PULSE_SERVER=unix:$work/runtime/native
