@@ -29,8 +29,9 @@ const char* const kDescription =
     "      1,Java,1,Игры,1,1,Alarm,...,.\\Data\\Java\\Data\\Alarm,Data/Java/Data/Alarm,...,\"Alarm.jad 115; ...\"\n"
     "  disc-catalog --search 'тетрис 3d' ~/discs\n"
     "      /home/me/discs/games.iso: Java › Игры, category 2, item 14: Тетрис 3D [.\\Data\\Java\\Data\\Tetris3D]\n"
-    "--list and --search take many discs, and folders that hold discs and images at any depth\n"
-    "(a shelf): --list then puts the disc first in each record.\n";
+    "--check, --list and --search take many discs, and folders that hold discs and images at any\n"
+    "depth (a shelf): --list then puts the disc first in each record, --check gives a report a\n"
+    "disc. Their exit status is grep's: 2 where anything could not be read.\n";
 
 // One line: what is wrong, and where to read how it is right.
 CommandLine refuse(QString message) {
@@ -54,14 +55,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
   parser.addOption(findDisc);
   const QCommandLineOption check(QStringLiteral("check"),
                                  QStringLiteral("Report every fault of the disc a person browsing it would meet, and end: "
-                                                "status 0 when it is clean, 1 with faults, 2 when it cannot be read."));
+                                                "status 0 when it is clean, 1 with faults, 2 when anything cannot be read."));
   const QCommandLineOption list(QStringLiteral("list"),
                                 QStringLiteral("Print the disc's catalogue, one record per item, and end."));
   const QCommandLineOption search(
       QStringLiteral("search"),
       QStringLiteral("Print the items whose title, or else description, holds every one of WORDS (letter case, "
                      "punctuation and the difference of \u0451 and \u0435 aside), one line each, and end: status 0 "
-                     "with finds, 1 without, 2 when no disc could be read."),
+                     "with finds, 1 without, 2 when anything could not be read (the finds elsewhere still printed)."),
       QStringLiteral("WORDS"));
   const QCommandLineOption format(QStringLiteral("format"),
                                   QStringLiteral("With --check: text (the default) or json; with --list: csv (the "
@@ -72,8 +73,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
   parser.addOption(search);
   parser.addOption(format);
   parser.addPositionalArgument(QStringLiteral("DISC"),
-                               QStringLiteral("The disc's root folder, or an image file of it; with --list and "
-                                              "--search, any number of them and of folders that hold them."),
+                               QStringLiteral("The disc's root folder, or an image file of it; with --check, --list "
+                                              "and --search, any number of them and of folders that hold them."),
                                QStringLiteral("[DISC...]"));
 
   if (!parser.parse(withoutQtOptions(arguments))) return refuse(parser.errorText());
@@ -84,8 +85,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
   const QStringList positional = parser.positionalArguments();
   const int tools = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(search));
   if (tools > 1) return refuse(QStringLiteral("--check, --list and --search do not go together"));
-  const bool manyDiscs = parser.isSet(list) || parser.isSet(search);
-  if (positional.size() > 1 && !manyDiscs) {
+  if (positional.size() > 1 && tools == 0) {
     return refuse(QStringLiteral("one disc folder at most, given %1").arg(positional.size()));
   }
   if (tools == 1) {
@@ -111,9 +111,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     tool.format = wanted == QLatin1String("json") ? CommandLine::Format::Json
                   : wanted == QLatin1String("csv") ? CommandLine::Format::Csv
                                                    : CommandLine::Format::Text;
-    for (const QString& disc : tool.discs) {
-      if (!QFileInfo::exists(disc)) return refuse(QStringLiteral("%1: no such folder or disc image").arg(disc));
-    }
+    // A location that is not there is said by the tool, which goes on with the others.
     return tool;
   }
   if (parser.isSet(format)) return refuse(QStringLiteral("--format goes with --check, --list or --search"));

@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
                                                                            : report::ReportFormat::Text;
     std::vector<std::string> locations;
     for (const QString& disc : command.discs) locations.push_back(QFile::encodeName(disc).toStdString());
-    if (command.action == Action::Check) return report::runCheck(locations.front(), format, stdout, stderr);
+    if (command.action == Action::Check) return report::runCheck(locations, format, stdout, stderr);
     if (command.action == Action::List) return report::runList(locations, format, stdout, stderr);
     return report::runSearch(command.words.toStdString(), locations, format, stdout, stderr);
   }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -38,11 +39,14 @@ class Fd {
   int fd_;
 };
 
+// A write on the host that failed: its errno kept for the words the window says it in.
+[[noreturn]] void failCopy(int error) { throw CopyError(error, messageForErrno(error)); }
+
 // The folder `name` in `parent`, made where missing, entered without following a link.
 Fd folderIn(int parent, const std::string& name, bool make) {
-  if (make && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) failWithErrno(errno);
+  if (make && ::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) failCopy(errno);
   const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) failWithErrno(errno == ELOOP ? ENOTDIR : errno);
+  if (fd < 0) failCopy(errno == ELOOP ? ENOTDIR : errno);
   return Fd(fd);
 }
 
@@ -59,7 +63,7 @@ Fd openRoot(const fs::path& root, bool make) {
   std::error_code ignored;
   if (make) fs::create_directories(root, ignored);
   const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) failWithErrno(errno);
+  if (fd < 0) failCopy(errno);
   return Fd(fd);
 }
 
@@ -120,42 +124,92 @@ void collect(const Disc& disc, const DiscPath& from, const std::string& to, int 
   }
 }
 
-// Writes below a folder of the host, each level entered without following a link.
+// A folder made now in `parent` under a name no one can foresee: `stem` and six random letters,
+// as mkdtemp makes them. A name already there is never taken over, whoever made it. Its name.
+std::string makeWorkingFolder(int parent, const std::string& stem) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem;
+    for (int k = 0; k < 6; ++k) name += kLetters[pick(random)];
+    if (::mkdirat(parent, name.c_str(), 0755) == 0) return name;
+    if (errno != EEXIST) failCopy(errno);
+  }
+  failCopy(EEXIST);
+}
+
+// Writes below a folder the copy made itself, each level entered without following a link, and
+// keeps the names of what it made: a failed or stopped copy removes those and nothing else (what
+// someone else put there meanwhile stays, and so does the folder that holds it).
 class FolderSink : public CopySink {
  public:
-  explicit FolderSink(Fd top) : top_(std::move(top)) {}
+  FolderSink(int parent, std::string name) : parent_(parent), name_(std::move(name)), top_(folderIn(parent, name_, false)) {}
   uint64_t room() const override {
     struct statvfs space {};
     return ::fstatvfs(top_.get(), &space) == 0 ? uint64_t{space.f_bavail} * space.f_frsize : UINT64_MAX;
   }
   void makeFolder(const fs::path& relative) override {
-    if (!relative.empty()) folderIn(folderOf(relative).get(), relative.filename().string(), true);
+    if (relative.empty()) return;
+    const Fd parent = folderOf(relative);
+    if (::mkdirat(parent.get(), relative.filename().c_str(), 0755) != 0) failCopy(errno);
+    made_.push_back({relative, true});
   }
   void startFile(const fs::path& relative) override {
     file_ = Fd(::openat(folderOf(relative).get(), relative.filename().c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file_.get() < 0) failWithErrno(errno);
+    if (file_.get() < 0) failCopy(errno);
+    made_.push_back({relative, false});
   }
   void write(const char* bytes, size_t count) override {
     for (size_t written = 0; written < count;) {
       const ssize_t w = ::write(file_.get(), bytes + written, count - written);
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) failWithErrno(errno);
+      if (w < 0) failCopy(errno);
       written += static_cast<size_t>(w);
     }
   }
   void endFile() override {
     const int fd = std::exchange(file_, Fd()).release();
-    if (::close(fd) != 0) failWithErrno(errno);
+    if (::close(fd) != 0) failCopy(errno);
+  }
+  const std::string& name() const { return name_; }
+
+  // Removes what the copy made, the last made first, and its top folder.
+  void discard() noexcept {
+    file_ = Fd();
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+      try {
+        ::unlinkat(folderOf(made->relative).get(), made->relative.filename().c_str(), made->folder ? AT_REMOVEDIR : 0);
+      } catch (const CatalogueError&) {
+        // a folder on its way was replaced: what is below it is not the copy's
+      }
+    }
+    made_.clear();
+    ::unlinkat(parent_, name_.c_str(), AT_REMOVEDIR);
   }
 
  private:
+  struct Made {
+    fs::path relative;
+    bool folder;
+  };
   Fd folderOf(const fs::path& relative) const { return folderBelow(Fd(::dup(top_.get())), relative.parent_path(), false); }
+  int parent_;
+  std::string name_;
   Fd top_;
   Fd file_;
+  std::vector<Made> made_;
 };
 
-// Half copies and replaced copies left by processes that are gone, in `folder`.
+// A copy's half, beside its place, made under a name of its own: `tag` says whose it is. The name
+// stays within 255 bytes however long the folder's.
+FolderSink workingFolder(int parent, const std::string& leaf, const std::string& prefix, const std::string& tag) {
+  return FolderSink(parent, makeWorkingFolder(parent, prefix + leaf.substr(0, 200) + tag));
+}
+
+// Half copies and replaced copies left by processes that are gone, in `folder` (named
+// "<leaf>.part-<pid>" or "<leaf>.part-<pid>-<letters>"; ".old-" by earlier versions).
 void sweep(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
@@ -163,7 +217,8 @@ void sweep(const fs::path& folder) {
     for (const std::string suffix : {".part-", ".old-"}) {
       const size_t at = name.rfind(suffix);
       if (at == std::string::npos || at == 0) continue;
-      const std::string pid = name.substr(at + suffix.size());
+      const std::string tail = name.substr(at + suffix.size());
+      const std::string pid = tail.substr(0, tail.find('-'));
       if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
       if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), error);
     }
@@ -198,7 +253,7 @@ std::shared_ptr<const CopyPlan> planCopy(const Disc& disc, const DiscPath& from,
 
 bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgress& progress, std::stop_token stop) {
   if (plan.bytes > sink.room()) {
-    throw CatalogueError("not enough free space for the copy: " + std::to_string(plan.bytes) + " bytes needed");
+    throw CopyError(ENOSPC, "not enough free space for the copy: " + std::to_string(plan.bytes) + " bytes needed");
   }
   progress.bytesTotal = plan.bytes;
   for (const Item& folder : plan.folders) sink.makeFolder(fs::path(folder.to));
@@ -225,31 +280,30 @@ bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const
   // Nothing is made before the folder's listing is known to fit the bounds.
   const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
   const std::string leaf = relative.filename().string();
-  const std::string pid = std::to_string(::getpid());
-  const std::string partial = leaf + ".part-" + pid, replaced = leaf + ".old-" + pid;
-  const fs::path parentPath = root / relative.parent_path();
   const Fd parent = folderBelow(openRoot(root, true), relative.parent_path(), true);
   // Each folder on the way may hold the halves of copies a process that is gone left.
   fs::path level = root;
   sweep(level);
   for (const fs::path& name : relative.parent_path()) sweep(level /= name);
-  std::error_code ignored;
-  fs::remove_all(parentPath / partial, ignored);
+  FolderSink sink = workingFolder(parent.get(), leaf, "", ".part-" + std::to_string(::getpid()) + "-");
   try {
-    FolderSink sink(folderIn(parent.get(), partial, true));
     if (!writeCopy(disc, *plan, sink, progress, stop)) {
-      fs::remove_all(parentPath / partial, ignored);
+      sink.discard();
       return false;
     }
-    // A folder already in the place holds earlier copies of folders inside this one: set aside.
-    if (::renameat(parent.get(), leaf.c_str(), parent.get(), replaced.c_str()) != 0 && errno != ENOENT) failWithErrno(errno);
-    if (::renameat(parent.get(), partial.c_str(), parent.get(), leaf.c_str()) != 0) failWithErrno(errno);
-    fs::remove_all(parentPath / replaced, ignored);
+    // A folder already in the place holds earlier copies of folders inside this one: the two
+    // change places at once, and the earlier one, now under the half's name, goes.
+    if (::renameat2(parent.get(), sink.name().c_str(), parent.get(), leaf.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EEXIST) failCopy(errno);
+      if (::renameat2(parent.get(), sink.name().c_str(), parent.get(), leaf.c_str(), RENAME_EXCHANGE) != 0) failCopy(errno);
+      std::error_code ignored;
+      fs::remove_all(root / relative.parent_path() / sink.name(), ignored);
+    }
     const Fd marks = folderBelow(openRoot(root, false), kMarks, true);
     const Fd mark(::openat(marks.get(), markOf(relative).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (mark.get() < 0) failWithErrno(errno);
+    if (mark.get() < 0) failCopy(errno);
   } catch (...) {
-    fs::remove_all(parentPath / partial, ignored);
+    sink.discard();
     throw;
   }
   return true;
@@ -259,27 +313,19 @@ bool copyInto(const Disc& disc, const DiscPath& from, const fs::path& destinatio
               CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) failWithErrno(EINVAL);
   const Fd parent = openRoot(destination, false);
-  const auto alreadyThere = [&] {
-    return CatalogueError("there is already a \"" + name + "\" in " + destination.string() + ": nothing was copied");
-  };
   struct stat info {};
-  if (::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) throw alreadyThere();
+  if (::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) failCopy(EEXIST);
   const std::shared_ptr<const CopyPlan> plan = planCopy(disc, from, skipped);
-  const std::string partial = "." + name + ".part-" + std::to_string(::getpid());
-  std::error_code ignored;
+  FolderSink sink = workingFolder(parent.get(), name, ".", ".part-");
   try {
-    FolderSink sink(folderIn(parent.get(), partial, true));
     if (!writeCopy(disc, *plan, sink, progress, stop)) {
-      fs::remove_all(destination / partial, ignored);
+      sink.discard();
       return false;
     }
     // Something may have come in its place meanwhile: it stays, and the copy goes.
-    if (::renameat2(parent.get(), partial.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) throw alreadyThere();
-      failWithErrno(errno);
-    }
+    if (::renameat2(parent.get(), sink.name().c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) != 0) failCopy(errno);
   } catch (...) {
-    fs::remove_all(destination / partial, ignored);
+    sink.discard();
     throw;
   }
   return true;

@@ -2,7 +2,8 @@
 // Copies a folder of a disc (with its subfolders) onto the host, for the desktop to open what an
 // image holds. The copy is made beside its place and renamed into it whole: a half copy is never
 // found where a whole one is expected, and whatever was copied when it fails or is stopped is
-// removed again (the half copies of a process that died are swept by the next copy). Every
+// removed again, and only that (the half copies of a process that died are swept from the cache
+// by the next copy). Every
 // folder below the copies' root is made and entered without following a link, and a copy is
 // whole only once its mark is written.
 #include <atomic>
@@ -13,9 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "disc/catalogue_error.h"
 #include "disc/disc.h"
 
 namespace catalog {
+
+// A copy that failed where it writes, on the host: `error` (an errno value) says what, for the
+// words a person is told (the disc full, the folder read-only, a name already there).
+class CopyError : public CatalogueError {
+ public:
+  CopyError(int error, const std::string& message) : CatalogueError(message), error_(error) {}
+  int error() const { return error_; }
+
+ private:
+  int error_;
+};
 
 struct CopyProgress {
   std::atomic<uint64_t> bytesDone{0};
@@ -54,7 +67,8 @@ bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgr
 bool copyIsWhole(const std::filesystem::path& root, const std::filesystem::path& relative);
 
 // Copies the folder `from` to `root`/`relative` (`root` is made if missing; a folder already
-// there, a parent of earlier copies, is replaced). What could not be copied (two entries of one
+// there, a parent of earlier copies, is replaced; the half copy is a folder of its own, as for
+// copyInto). What could not be copied (two entries of one
 // name, folders too deep) is named in `skipped`, one line each; the rest is copied. Throws
 // CatalogueError with a sentence saying why, before writing anything when the folder claims more
 // bytes than the disc holds or the cache has room for, or more entries than any disc; returns
@@ -65,9 +79,10 @@ bool copyOut(const Disc& disc, const DiscPath& from, const std::filesystem::path
 
 // Copies the folder `from` into the folder `destination` of the host as `destination`/`name`, for
 // a person who asked for it: nothing already there is ever replaced (the copy is refused before
-// anything is written), and the copy is made beside its place and renamed into it whole, so a
-// failed or stopped copy leaves nothing behind. Throws CatalogueError as copyOut does; false when
-// stopped.
+// anything is written, CopyError EEXIST), and the copy is made beside its place, in a folder of a
+// name no one can foresee made for it alone, and renamed into it whole, so a failed or stopped
+// copy leaves nothing behind and deletes nothing it did not make. Throws CopyError for a failure
+// where it writes, CatalogueError for the disc's; false when stopped.
 bool copyInto(const Disc& disc, const DiscPath& from, const std::filesystem::path& destination, const std::string& name,
               CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped = nullptr);
 

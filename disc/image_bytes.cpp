@@ -12,12 +12,17 @@ namespace {
 
 class FileBytes : public ImageBytes {
  public:
-  FileBytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  FileBytes(int fd, const struct stat& info)
+      : fd_(fd),
+        size_(static_cast<uint64_t>(info.st_size)),
+        stamp_(std::to_string(info.st_size) + '\n' + std::to_string(info.st_mtim.tv_sec) + '.' +
+               std::to_string(info.st_mtim.tv_nsec)) {}
   ~FileBytes() override { ::close(fd_); }
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
   uint64_t size() const override { return size_; }
+  std::string stamp() const override { return stamp_; }
   bool readAt(void* into, size_t count, uint64_t offset) const override {
     auto* out = static_cast<char*>(into);
     while (count > 0) {
@@ -34,6 +39,7 @@ class FileBytes : public ImageBytes {
  private:
   int fd_;
   uint64_t size_;
+  std::string stamp_;
 };
 
 class BytesInPlace : public ImageBytes {
@@ -60,7 +66,7 @@ std::shared_ptr<const ImageBytes> openImageFile(const std::filesystem::path& fil
     ::close(fd);
     return nullptr;
   }
-  return std::make_shared<FileBytes>(fd, static_cast<uint64_t>(info.st_size));
+  return std::make_shared<FileBytes>(fd, info);
 }
 
 std::shared_ptr<const ImageBytes> imageInPlace(std::span<const unsigned char> bytes) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace catalog {
 
@@ -15,6 +16,9 @@ class ImageBytes {
   virtual uint64_t size() const = 0;
   // `count` bytes at `offset` into `into`; false unless all of them were read. Any thread.
   virtual bool readAt(void* into, size_t count, uint64_t offset) const = 0;
+  // The file's size and time as it was opened, for telling a replaced file from the one copied
+  // before; empty for bytes in memory.
+  virtual std::string stamp() const { return {}; }
 };
 
 // A regular file, opened once (with `extraFlags` added, O_NOFOLLOW say) and checked by fstat;

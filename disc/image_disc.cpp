@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // so that the name of a copy's half stays within a file name's 255 bytes), and a hash of what it
 // holds (its volume descriptors, its root folder's first sector, its size in sectors) and of the
 // file's size and time. Another image put in its place with the same size and time is another
-// disc; a moved one is the same.
+// disc; a moved one is the same. Every file the image is read from counts: a cue sheet's and its
+// track file's size and time alike.
 // `file` holds the file's size and time; empty for an image in memory.
 std::string identityOf(const std::string& fileName, const std::string& file, ImageSource& source, const IsoVolume& volume) {
   Fnv1a hash;
@@ -30,7 +31,7 @@ std::string identityOf(const std::string& fileName, const std::string& file, Ima
     if (static_cast<unsigned char>(sector[0]) == 255) break;
   }
   if (source.readSectors(volume.rootExtent, 1, sector)) hash.add({sector, sizeof sector});
-  hash.add(std::to_string(source.sectorLimit()) + '\n' + file);
+  hash.add(std::to_string(source.sectorLimit()) + '\n' + file + '\n' + source.stamp());
   std::string name = fileName.substr(0, 100);
   for (char& c : name) {
     if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';

@@ -34,6 +34,9 @@ class ImageSource {
   virtual bool readSectors(uint32_t first, uint32_t count, char* into) = 0;
   // How many sectors the image can hold at the most: extents past this are damage.
   virtual uint64_t sectorLimit() const = 0;
+  // The size and time of the file the sectors are read from (a cue sheet's track file, say);
+  // empty for an image in memory.
+  virtual std::string stamp() const { return {}; }
 };
 
 // What the volume descriptors say of the file system.

@@ -30,6 +30,7 @@ class RawFrames : public ImageSource {
     return true;
   }
   uint64_t sectorLimit() const override { return limit_; }
+  std::string stamp() const override { return bytes_->stamp(); }
 
  private:
   std::shared_ptr<const ImageBytes> bytes_;

@@ -20,10 +20,13 @@ enum class ReportFormat { Text, Json, Csv };
 std::vector<catalog::DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
                                           catalog::Catalogue& loaded, std::FILE* progress = nullptr);
 
-// Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`).
-int runCheck(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err);
+// Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`). Several discs,
+// or a folder of discs (a shelf), give one report a disc (a JSON array of them) and, as text, a
+// line for the shelf; 2 where any disc or location could not be read, else 1 where any disc has
+// a fault.
+int runCheck(const std::vector<std::string>& locations, ReportFormat format, std::FILE* out, std::FILE* err);
 // One disc as before; several, or a folder of discs, as one document with the disc first in
-// each record.
+// each record; 2 where any disc or location could not be read.
 int runList(const std::vector<std::string>& locations, ReportFormat format, std::FILE* out, std::FILE* err);
 
 // The report as printed, for tests.

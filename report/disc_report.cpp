@@ -134,7 +134,8 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
 
 std::string checkReport(const std::string& location, const catalog::Catalogue& catalogue,
                         const std::vector<DiscFault>& faults, ReportFormat format) {
-  return format == ReportFormat::Json ? jsonReport(location, faults, catalogue) : textReport(location, faults, catalogue);
+  return format == ReportFormat::Json ? jsonReport(location, faults, catalogue)
+                                      : terminalLines(textReport(location, faults, catalogue));
 }
 
 std::string listingStart(ReportFormat format, bool withDisc) {

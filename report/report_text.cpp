@@ -1,5 +1,6 @@
 #include "report/report_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace report {
@@ -31,6 +32,47 @@ std::string csvField(std::string_view utf8) {
   std::string out = "\"";
   for (const char c : utf8) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + '"';
+}
+
+std::string terminalText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t k = 0; k < utf8.size(); ++k) {
+    const auto c = static_cast<unsigned char>(utf8[k]);
+    const bool c1 = c == 0xC2 && k + 1 < utf8.size() && static_cast<unsigned char>(utf8[k + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[k + 1]) <= 0x9F;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case 0x1B: out += "\\e"; break;
+      default: {
+        char escaped[8];
+        if (c1) {
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(utf8[++k])));
+        } else {
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(c));
+        }
+        out += escaped;
+      }
+    }
+  }
+  return out;
+}
+
+std::string terminalLines(std::string_view utf8) {
+  std::string out;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t end = std::min(utf8.find('\n', at), utf8.size());
+    out += terminalText(utf8.substr(at, end - at));
+    if (end < utf8.size()) out += '\n';
+    at = end + 1;
+  }
+  return out;
 }
 
 }  // namespace report

@@ -8,5 +8,11 @@ namespace report {
 
 std::string jsonString(std::string_view utf8);
 std::string csvField(std::string_view utf8);
+// For a terminal: control characters (C0, DEL, and C1 as UTF-8 writes them) shown escaped, as
+// \n, \t, \e or \xHH, so that no text of a disc or a file's name can move the cursor, retitle
+// the terminal or forge a line. Everything else as it is.
+std::string terminalText(std::string_view utf8);
+// The same for lines each ended by '\n', which stay.
+std::string terminalLines(std::string_view utf8);
 
 }  // namespace report

@@ -1,20 +1,33 @@
 #include "report/shelf.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "disc/cue_sheet.h"
+#include "report/report_text.h"
 
 namespace report {
 namespace fs = std::filesystem;
 namespace {
 
-bool mayBeImage(const fs::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool mayBeImage(const std::string& name) {
+  const std::string extension = lower(fs::path(name).extension().string());
   return extension == ".iso" || extension == ".bin" || extension == ".img" || extension == ".mdf" ||
          extension == ".nrg" || extension == ".cue";
 }
@@ -24,82 +37,163 @@ bool inside(const fs::path& path, const fs::path& root) {
   return rootEnd == root.end();
 }
 
+// A folder's handle, closed when it goes.
+class Folder {
+ public:
+  explicit Folder(int fd) : dir_(fd >= 0 ? ::fdopendir(fd) : nullptr) {
+    if (fd >= 0 && !dir_) ::close(fd);
+  }
+  ~Folder() {
+    if (dir_) ::closedir(dir_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  explicit operator bool() const { return dir_ != nullptr; }
+  int fd() const { return ::dirfd(dir_); }
+  // The names in it, "." and ".." aside; false when it could not be read to its end.
+  bool names(std::vector<std::string>& out) {
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir_)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") out.emplace_back(name);
+      errno = 0;
+    }
+    return errno == 0;
+  }
+
+ private:
+  DIR* dir_;
+};
+
+int openFolderAt(int parent, const char* name, bool followLink) {
+  return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
+}
+
+bool holdsCatalogueFolder(int folder) {
+  Folder listing(openFolderAt(folder, ".", false));  // a handle of its own: a listing moves its place
+  std::vector<std::string> names;
+  if (!listing) return false;
+  listing.names(names);
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (lower(name) == "db" && ::fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode)) return true;
+  }
+  return false;
+}
+
 class ShelfWalk {
  public:
-  ShelfWalk(std::vector<std::string>& discs, std::FILE* err) : discs_(discs), err_(err) {}
+  ShelfWalk(Shelf& shelf, std::FILE* err) : shelf_(shelf), err_(err) {}
 
-  void walk(const fs::path& folder, const fs::path& root) {
-    std::error_code error;
-    const fs::path real = fs::canonical(folder, error);
-    if (error || !inside(real, root) || !walked_.insert(real).second) return;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end; !error && it != end;
-         it.increment(error)) {
-      entries.push_back(it->path());
-    }
-    if (error) {
-      std::fprintf(err_, "disc-catalog: %s: %s\n", folder.c_str(), error.message().c_str());
-      return;
-    }
-    std::sort(entries.begin(), entries.end());
+  // The folder `fd` at `path`, inside `root` (a real path), `depth` levels below it.
+  void walk(Folder& folder, const std::string& path, const fs::path& root, int depth) {
+    struct stat self {};
+    if (::fstat(folder.fd(), &self) != 0 || !walked_.insert({self.st_dev, self.st_ino}).second) return;
+    std::vector<std::string> names;
+    if (!folder.names(names)) return passOver(path, std::strerror(errno));
+    std::sort(names.begin(), names.end());
     // The images the cue sheets here read: they are not discs of their own.
-    std::set<fs::path> throughSheets;
-    for (const fs::path& entry : entries) {
-      if (!mayBeImage(entry) || !catalog::looksLikeCueSheet(entry)) continue;
-      if (const auto track = catalog::cueSheetDataTrack(entry)) throughSheets.insert(folder / track->file);
+    std::set<std::string> throughSheets;
+    for (const std::string& name : names) {
+      if (!mayBeImage(name) || !catalog::looksLikeCueSheet(fs::path(path) / name)) continue;
+      if (const auto track = catalog::cueSheetDataTrack(fs::path(path) / name)) throughSheets.insert(track->file);
     }
-    for (const fs::path& entry : entries) {
-      std::error_code statError;
-      const fs::file_status status = fs::status(entry, statError);  // through a link
-      const fs::path target = fs::canonical(entry, statError);
-      if (statError || !inside(target, root)) continue;
-      if (fs::is_directory(status)) {
-        if (isDiscFolder(entry.string())) {
-          if (discsSeen_.insert(target).second) discs_.push_back(entry.string());
-        } else {
-          walk(entry, root);
+    for (const std::string& name : names) {
+      const std::string entry = (fs::path(path) / name).string();
+      struct stat info {};
+      if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        passOver(entry, std::strerror(errno));
+        continue;
+      }
+      const bool link = S_ISLNK(info.st_mode);
+      if (link) {
+        std::error_code error;
+        const fs::path target = fs::canonical(entry, error);
+        if (error) {
+          passOver(entry, "a link that leads nowhere: " + error.message());
+          continue;
         }
-      } else if (fs::is_regular_file(status) && mayBeImage(entry) && !throughSheets.count(entry) &&
-                 discsSeen_.insert(target).second) {
-        discs_.push_back(entry.string());
+        if (!inside(target, root)) {
+          passOver(entry, "a link leading out of " + root.string() + ": not followed");
+          continue;
+        }
+        if (::fstatat(folder.fd(), name.c_str(), &info, 0) != 0) continue;
+      }
+      if (S_ISDIR(info.st_mode)) {
+        Folder inner(openFolderAt(folder.fd(), name.c_str(), link));
+        if (!inner) {
+          passOver(entry, std::strerror(errno));
+        } else if (holdsCatalogueFolder(inner.fd())) {
+          if (discsSeen_.insert({info.st_dev, info.st_ino}).second) shelf_.discs.push_back(entry);
+        } else if (depth + 1 > kMaxShelfDepth) {
+          if (!deepSaid_) passOver(entry, "folders deeper than " + std::to_string(kMaxShelfDepth) + " are not looked into");
+          deepSaid_ = true;
+        } else {
+          walk(inner, entry, root, depth + 1);
+        }
+      } else if (mayBeImage(name) && !throughSheets.count(name)) {
+        if (!S_ISREG(info.st_mode)) {
+          passOver(entry, "not a regular file: not read as a disc image");
+        } else if (discsSeen_.insert({info.st_dev, info.st_ino}).second) {
+          shelf_.discs.push_back(entry);
+        }
       }
     }
   }
 
+  void passOver(const std::string& location, const std::string& why) {
+    sayPassedOver(err_, location, why);
+    ++shelf_.passedOver;
+  }
+
  private:
-  std::vector<std::string>& discs_;
+  Shelf& shelf_;
   std::FILE* err_;
-  std::set<fs::path> walked_;
-  std::set<fs::path> discsSeen_;  // a disc reached through a link as well is one disc
+  std::set<std::pair<dev_t, ino_t>> walked_;
+  std::set<std::pair<dev_t, ino_t>> discsSeen_;  // a disc reached through a link as well is one disc
+  bool deepSaid_ = false;
 };
 
 }  // namespace
 
 bool isDiscFolder(const std::string& folder) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name == "db" && it->is_directory(error)) return true;
-  }
-  return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool disc = holdsCatalogueFolder(fd);
+  ::close(fd);
+  return disc;
 }
 
-std::vector<std::string> discsOnShelf(const std::vector<std::string>& locations, std::FILE* err) {
-  std::vector<std::string> discs;
-  ShelfWalk walk(discs, err);
-  for (const std::string& location : locations) {
-    std::error_code error;
-    const fs::file_status status = fs::status(location, error);
-    if (error) {
-      std::fprintf(err, "disc-catalog: %s: %s\n", location.c_str(), error.message().c_str());
-    } else if (!fs::is_directory(status) || isDiscFolder(location)) {
-      discs.push_back(location);  // a disc, or a file read as an image whatever its name
-    } else {
-      walk.walk(location, fs::canonical(location, error));
-    }
+void sayPassedOver(std::FILE* err, std::string_view location, std::string_view why) {
+  if (why.size() > location.size() + 2 && why.substr(0, location.size()) == location && why.substr(location.size(), 2) == ": ") {
+    why.remove_prefix(location.size() + 2);
   }
-  return discs;
+  std::fprintf(err, "disc-catalog: %s: %s\n", terminalText(location).c_str(), terminalText(why).c_str());
+}
+
+Shelf discsOnShelf(const std::vector<std::string>& locations, std::FILE* err) {
+  Shelf shelf;
+  ShelfWalk walk(shelf, err);
+  for (const std::string& location : locations) {
+    struct stat info {};
+    if (::stat(location.c_str(), &info) != 0) {
+      walk.passOver(location, errno == ENOENT ? "no such file or folder" : std::strerror(errno));
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode) || isDiscFolder(location)) {
+      shelf.discs.push_back(location);  // a disc, or a file read as an image whatever its name
+      continue;
+    }
+    Folder folder(::open(location.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    std::error_code error;
+    const fs::path root = fs::canonical(location, error);
+    if (!folder || error) {
+      walk.passOver(location, error ? error.message() : std::strerror(errno));
+      continue;
+    }
+    walk.walk(folder, location, root, 0);
+  }
+  return shelf;
 }
 
 }  // namespace report

@@ -56,8 +56,9 @@ DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& wo
       const std::string s = std::to_string(place ? place->section : 0), t = std::to_string(place ? place->tab : 0);
       switch (format) {
         case ReportFormat::Text:
-          result.text += location + ": " + sectionCaption + " › " + tabCaption + ", category " + std::to_string(category) +
-                         ", item " + std::to_string(item) + ": " + title + " [" + folder + "]\n";
+          result.text += terminalText(location + ": " + sectionCaption + " › " + tabCaption + ", category " +
+                                      std::to_string(category) + ", item " + std::to_string(item) + ": " + title + " [" +
+                                      folder + "]") + "\n";
           break;
         case ReportFormat::Csv:
           result.text += csvField(location) + "," + s + "," + csvField(sectionCaption) + "," + t + "," + csvField(tabCaption) +
@@ -87,10 +88,11 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
               std::FILE* out, std::FILE* err) {
   const catalog::SearchWords words(wordsUtf8);
   if (words.empty()) {
-    std::fprintf(err, "disc-catalog: nothing to search for: \"%s\" holds no letter or digit\n", wordsUtf8.c_str());
+    std::fprintf(err, "disc-catalog: nothing to search for: \"%s\" holds no letter or digit\n", terminalText(wordsUtf8).c_str());
     return 1;
   }
-  const std::vector<std::string> discs = discsOnShelf(locations, err);
+  const Shelf shelf = discsOnShelf(locations, err);
+  const std::vector<std::string>& discs = shelf.discs;
   const bool progress = ::isatty(::fileno(err)) && discs.size() > 1;
   const unsigned workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
 
@@ -137,7 +139,7 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
     if (progress) std::fprintf(err, "\rsearched %zu of %zu discs", index + 1, discs.size());
     if (!result.error.empty()) {
       if (progress) std::fputc('\n', err);
-      std::fprintf(err, "disc-catalog: %s: %s\n", discs[index].c_str(), result.error.c_str());
+      sayPassedOver(err, discs[index], result.error);
       continue;
     }
     ++readable;
@@ -157,10 +159,9 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
   }
   if (format == ReportFormat::Json) std::fputs(firstRecord ? "]\n" : "\n]\n", out);
   if (progress) std::fputc('\n', err);
-  if (readable == 0) {
-    if (discs.empty()) std::fprintf(err, "disc-catalog: no disc found\n");
-    return 2;
-  }
+  if (discs.empty() && shelf.passedOver == 0) std::fprintf(err, "disc-catalog: no disc found\n");
+  // As grep: anything that could not be read makes it 2, whatever was found elsewhere.
+  if (readable < discs.size() || shelf.passedOver || discs.empty()) return 2;
   return finds ? 0 : 1;
 }
 

@@ -12,7 +12,8 @@
 
 namespace report {
 
-// Exit status: 0 with finds, 1 without, 2 when no disc could be read.
+// Exit status, as grep's: 0 with finds, 1 without, 2 where any disc or location could not be read
+// (the finds of the others still printed).
 int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& locations, ReportFormat format,
               std::FILE* out, std::FILE* err);
 

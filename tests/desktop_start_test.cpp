@@ -85,15 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"check_as_csv", {"--check", "--format=csv"}, Action::Print, 2, "--check takes text or json"},
                     ArgumentCase{"format_alone", {"--format", "json"}, Action::Print, 2, "--format goes with --check, --list or --search"},
                     ArgumentCase{"list_many", {"--list", "<disc>", "<disc>/a file"}, Action::List, 0, ""},
-                    ArgumentCase{"check_many", {"--check", "<disc>", "<disc>"}, Action::Print, 2, "one disc folder at most"},
+                    ArgumentCase{"check_many", {"--check", "<disc>", "<disc>"}, Action::Check, 0, ""},
                     ArgumentCase{"search", {"--search", "тетрис 3d", "<disc>", "<disc>"}, Action::Search, 0, ""},
                     ArgumentCase{"search_the_current_directory", {"--search=игра"}, Action::Search, 0, ""},
                     ArgumentCase{"search_as_csv", {"--search", "x", "--format", "csv"}, Action::Search, 0, ""},
                     ArgumentCase{"search_as_xml", {"--search", "x", "--format", "xml"}, Action::Print, 2, "--search takes text, csv or json"},
                     ArgumentCase{"search_without_words", {"--search"}, Action::Print, 2, "Missing value after '--search'"},
                     ArgumentCase{"search_and_list", {"--search", "x", "--list"}, Action::Print, 2, "do not go together"},
-                    ArgumentCase{"search_a_missing_disc", {"--search", "x", "<disc>", "<disc>/none"}, Action::Print, 2, "no such folder"},
-                    ArgumentCase{"check_a_missing_disc", {"--check", "<disc>/none"}, Action::Print, 2, "no such folder"}),
+                    // A location that is not there is the tool's to say, and the others are still read.
+                    ArgumentCase{"search_a_missing_disc", {"--search", "x", "<disc>", "<disc>/none"}, Action::Search, 0, ""},
+                    ArgumentCase{"check_a_missing_disc", {"--check", "<disc>/none"}, Action::Check, 0, ""}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 class FindingTheDisc : public testing::Test {

@@ -79,7 +79,7 @@ TEST(DiscCheck, ACleanDiscIsClean) {
   const auto lines = reportLines(disc);
   EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 0 notes; the disc is clean")
       << joined(lines);
-  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
+  EXPECT_EQ(report::runCheck({disc.root().string()}, ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
 // Notes are what the window shows by design: a disc with notes only is clean.
@@ -90,7 +90,7 @@ TEST(DiscCheck, ADiscWithOnlyNotesIsClean) {
   const auto lines = reportLines(disc);
   EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 1 notes; the disc is clean")
       << joined(lines);
-  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
+  EXPECT_EQ(report::runCheck({disc.root().string()}, ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
 struct FaultCase {
@@ -118,7 +118,7 @@ TEST_P(DiscFaults, GiveTheirReportLineAndKind) {
   for (const QJsonValue finding : report["findings"].toArray()) kindFound |= finding["kind"].toString() == GetParam().kind;
   EXPECT_TRUE(kindFound) << json;
   std::FILE* out = std::tmpfile();
-  EXPECT_EQ(report::runCheck(disc.root().string(), ReportFormat::Text, out, std::tmpfile()), 1);
+  EXPECT_EQ(report::runCheck({disc.root().string()}, ReportFormat::Text, out, std::tmpfile()), 1);
 }
 
 void append(const TempDisc& disc, const std::string& relative, const std::string& bytes) {

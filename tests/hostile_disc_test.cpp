@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -248,6 +249,31 @@ TEST_F(HostileCopies, AnImageIsKnownByItsContent) {
   std::ofstream(place, std::ios::binary) << bytes;
   fs::last_write_time(place, time);
   EXPECT_NE(catalog::openDisc(place)->identity(), first);
+}
+
+// A BIN/CUE pair is known by its track file too: another disc of the same size put in place of
+// the .bin, under a sheet left as it was, is another disc, and so is the same .bin touched.
+TEST_F(HostileCopies, ABinUnderAnUntouchedCueSheetCounts) {
+  gameImage(scratch, [](std::string&) {});
+  const fs::path sheet = testing_images::makeRaw(scratch.root() / "game.damaged.iso", 1);
+  const fs::path bin = fs::path(sheet).replace_extension(".bin");
+  ASSERT_TRUE(fs::exists(bin));
+  const auto sheetTime = fs::last_write_time(sheet);
+  const std::string first = catalog::openDisc(sheet)->identity();
+  EXPECT_EQ(catalog::openDisc(sheet)->identity(), first);
+
+  std::string bytes;
+  {
+    std::ifstream in(bin, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = bytes.rfind('a');  // A.TXT's one byte, in the last sectors
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'z';
+  std::ofstream(bin, std::ios::binary | std::ios::trunc) << bytes;
+  fs::last_write_time(bin, fs::last_write_time(bin) + std::chrono::seconds(2));
+  fs::last_write_time(sheet, sheetTime);
+  EXPECT_NE(catalog::openDisc(sheet)->identity(), first);
 }
 
 }  // namespace

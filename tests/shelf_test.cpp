@@ -6,6 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -84,21 +88,23 @@ class Shelf : public testing::Test {
 
 TEST_F(Shelf, SearchFindsOnEveryKindOfDiscInTheShelfAlone) {
   const ToolRun text = search("ТЕТРИС", ReportFormat::Text);
-  EXPECT_EQ(text.status, 0) << text.err;
   // In the order of the shelf's names; the link out of the shelf is not followed, the link in
   // leads to a disc already found.
   EXPECT_EQ(text.out, disc("Folder disc") + ": Caption 1 › Caption 2, category 1, item 2: Тетрис [.\\Data\\Java\\Data\\T]\n" +
                           disc("images/game.iso") + ": Caption 1 › Caption 3, category 2, item 2: Тетрис 3D [.\\Data\\Java\\Data\\T3]\n" +
                           disc("images/raw/melodies.mode1.cue") +
                           ": Caption 31 › Caption 32, category 14, item 2: Марш тетриса [.\\Data\\Soft\\M]\n");
-  // The damaged image is one line, and the rest went on.
-  EXPECT_EQ(text.err, "disc-catalog: " + disc("images/damaged.iso") +
-                          ": " + disc("images/damaged.iso") + ": not a disc image (no ISO 9660 file system found)\n");
+  // The damaged image and the link out are a line each, the path said once, and the rest went
+  // on; as grep, what could not be read makes the status 2 though there were finds.
+  EXPECT_EQ(text.err, "disc-catalog: " + disc("link out") + ": a link leading out of " + shelf.root().string() +
+                          ": not followed\n" + "disc-catalog: " + disc("images/damaged.iso") +
+                          ": not a disc image (no ISO 9660 file system found)\n");
+  EXPECT_EQ(text.status, 2);
 }
 
 TEST_F(Shelf, SearchFormatsReadBack) {
   const ToolRun csv = search("тетрис", ReportFormat::Csv);
-  ASSERT_EQ(csv.status, 0);
+  ASSERT_EQ(csv.status, 2);  // the damaged image
   const auto rows = parseCsv(csv.out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"disc", "section", "section_caption", "tab", "tab_caption", "category", "item",
@@ -107,7 +113,7 @@ TEST_F(Shelf, SearchFormatsReadBack) {
                                                "Тетрис 3D", "title", ".\\Data\\Java\\Data\\T3"}));
   // Every item's description holds it, no title does.
   const ToolRun json = search("ОПИСАНИЕ", ReportFormat::Json);
-  ASSERT_EQ(json.status, 0);
+  ASSERT_EQ(json.status, 2);
   const QJsonArray records = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
   ASSERT_EQ(records.size(), 6) << json.out;
   const QJsonObject find = records[0].toObject();
@@ -120,25 +126,41 @@ TEST_F(Shelf, SearchFormatsReadBack) {
   EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(search("zzzz", ReportFormat::Json).out)).array().size(), 0);
 }
 
+// grep's convention, wherever the fault is: among the arguments or inside a folder.
 TEST_F(Shelf, ExitStatusSaysWhatWasFound) {
-  const ToolRun none = search("zzzz", ReportFormat::Text);
+  const auto searchIn = [&](const char* words, std::vector<std::string> locations) {
+    return capture([&](std::FILE* out, std::FILE* err) { return report::runSearch(words, locations, ReportFormat::Text, out, err); });
+  };
+  const std::vector<std::string> readable = {disc("Folder disc"), disc("images/game.iso")};
+  EXPECT_EQ(searchIn("тетрис", readable).status, 0);
+  const ToolRun none = searchIn("zzzz", readable);
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "");
   const ToolRun punctuation = search("«—» !?", ReportFormat::Text);
   EXPECT_EQ(punctuation.status, 1);
   EXPECT_NE(punctuation.err.find("nothing to search for"), std::string::npos) << punctuation.err;
-  const ToolRun unreadable = capture([&](std::FILE* out, std::FILE* err) {
-    return report::runSearch("тетрис", {disc("images/damaged.iso"), disc("notes.txt")}, ReportFormat::Text, out, err);
-  });
+  const ToolRun unreadable = searchIn("тетрис", {disc("images/damaged.iso"), disc("notes.txt")});
   EXPECT_EQ(unreadable.status, 2);
   EXPECT_EQ(std::count(unreadable.err.begin(), unreadable.err.end(), '\n'), 2) << unreadable.err;
+  // A location that is not there is one line; the disc after it is still searched.
+  const ToolRun missing = searchIn("тетрис", {disc("nonexistent"), disc("Folder disc")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "disc-catalog: " + disc("nonexistent") + ": no such file or folder\n");
+  EXPECT_NE(missing.out.find("Тетрис"), std::string::npos) << missing.out;
+  const ToolRun missingList = capture([&](std::FILE* out, std::FILE* err) {
+    return report::runList({disc("nonexistent"), disc("Folder disc")}, ReportFormat::Csv, out, err);
+  });
+  EXPECT_EQ(missingList.status, 2);
+  EXPECT_EQ(parseCsv(missingList.out).size(), 3u) << missingList.out;
 }
 
 TEST_F(Shelf, ListPutsTheDiscFirst) {
   const ToolRun csv = capture([&](std::FILE* out, std::FILE* err) {
     return report::runList({shelf.root().string()}, ReportFormat::Csv, out, err);
   });
-  ASSERT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(csv.status, 2) << csv.err;  // the damaged image and the link out, each a line
+  EXPECT_EQ(std::count(csv.err.begin(), csv.err.end(), '\n'), 2) << csv.err;
   const auto rows = parseCsv(csv.out);
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[0][0], "disc");
@@ -159,6 +181,116 @@ TEST_F(Shelf, ListPutsTheDiscFirst) {
     return report::runList({disc("Folder disc")}, ReportFormat::Csv, out, err);
   });
   EXPECT_EQ(parseCsv(one.out)[0][0], "section");
+}
+
+// Everything a walk passes over is said, a line each; loops and links back in are walked once.
+TEST(ShelfWalk, SaysWhatItPassesOverAndWalksEachFolderOnce) {
+  TempDisc shelf, outside;
+  writeDisc(shelf, "a/Disc", record(1, "Тетрис", "T"));
+  writeDisc(shelf, "staging", record(2, "Тетрис 3D", "T3"));
+  shelf.makeFolder("b");
+  testing_images::makeIso(shelf.root() / "staging", shelf.root() / "b/GAME.ISO", testing_images::kJolietAndRockRidge);
+  testing_images::makeRaw(shelf.root() / "b/GAME.ISO", 1);
+  fs::remove_all(shelf.root() / "staging");
+  fs::create_directory_symlink(shelf.root(), shelf.root() / "a/back to the root");
+  fs::create_directory_symlink(shelf.root().parent_path(), shelf.root() / "a/up");
+  ASSERT_EQ(::mkfifo((shelf.root() / "b/pipe.iso").c_str(), 0600), 0);
+  const ToolRun run = capture([&](std::FILE* out, std::FILE* err) {
+    return report::runSearch("тетрис", {shelf.root().string()}, ReportFormat::Csv, out, err);
+  });
+  EXPECT_EQ(run.status, 2);
+  const auto rows = parseCsv(run.out);
+  ASSERT_EQ(rows.size(), 4u) << run.out;  // a disc once, however reached; GAME.ISO and its .CUE as one
+  EXPECT_EQ(rows[1][0], (shelf.root() / "a/Disc").string());
+  EXPECT_EQ(rows[2][0], (shelf.root() / "b/GAME.ISO").string());
+  EXPECT_EQ(rows[3][0], (shelf.root() / "b/GAME.mode1.cue").string());
+  EXPECT_EQ(run.err, "disc-catalog: " + (shelf.root() / "a/up").string() + ": a link leading out of " + shelf.root().string() +
+                         ": not followed\ndisc-catalog: " + (shelf.root() / "b/pipe.iso").string() +
+                         ": not a regular file: not read as a disc image\n");
+
+  if (::geteuid() == 0) {
+    std::printf("SKIP part: as root every folder can be read\n");
+    return;
+  }
+  shelf.makeFolder("c");
+  fs::permissions(shelf.root() / "c", fs::perms::none);
+  const ToolRun locked = capture([&](std::FILE* out, std::FILE* err) {
+    return report::runList({shelf.root().string()}, ReportFormat::Csv, out, err);
+  });
+  fs::permissions(shelf.root() / "c", fs::perms::owner_all);
+  EXPECT_EQ(locked.status, 2);
+  EXPECT_NE(locked.err.find((shelf.root() / "c").string() + ": Permission denied"), std::string::npos) << locked.err;
+}
+
+// A chain of folders far deeper than any shelf's is walked to the bound and said once; a disc
+// within it is found.
+TEST(ShelfWalk, ADeepChainOfFoldersIsBounded) {
+  TempDisc shelf;
+  shelf.makeFolder("chain");
+  int at = ::open((shelf.root() / "chain").c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < 1000 && at >= 0; ++level) {  // deeper than a path may name at once
+    ASSERT_EQ(::mkdirat(at, "d", 0755), 0);
+    const int inner = ::openat(at, "d", O_RDONLY | O_DIRECTORY);
+    ::close(at);
+    at = inner;
+  }
+  ASSERT_GE(at, 0);
+  ::close(at);
+  writeDisc(shelf, "chain/d/d/d/Disc", record(1, "Тетрис", "T"));
+  const ToolRun run = capture([&](std::FILE* out, std::FILE* err) {
+    return report::runSearch("тетрис", {shelf.root().string()}, ReportFormat::Text, out, err);
+  });
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("folders deeper than 64 are not looked into"), std::string::npos) << run.err;
+}
+
+// Text for a terminal shows a disc's control characters escaped; CSV and JSON keep them exact.
+TEST(ShelfWalk, ControlCharactersReachNoTerminal) {
+  TempDisc shelf;
+  const std::string forged = "Тетрис\x1b]0;pwned\x07\x1b[1A\x1b[2K";
+  writeDisc(shelf, "evil\x1b[2J\nname", record(1, forged.c_str(), "T"));
+  const auto run = [&](auto tool) { return capture(tool); };
+  const ToolRun text = run([&](std::FILE* out, std::FILE* err) {
+    return report::runSearch("тетрис", {shelf.root().string()}, ReportFormat::Text, out, err);
+  });
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1) << text.out;
+  EXPECT_NE(text.out.find("evil\\e[2J\\nname"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Тетрис\\e]0;pwned\\x07\\e[1A\\e[2K"), std::string::npos) << text.out;
+  const ToolRun check = run([&](std::FILE* out, std::FILE* err) {
+    return report::runCheck({shelf.root().string()}, ReportFormat::Text, out, err);
+  });
+  EXPECT_EQ(check.out.find('\x1b'), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find('\x07'), std::string::npos) << check.out;
+  const ToolRun csv = run([&](std::FILE* out, std::FILE* err) {
+    return report::runSearch("тетрис", {shelf.root().string()}, ReportFormat::Csv, out, err);
+  });
+  EXPECT_EQ(parseCsv(csv.out).at(1).at(7), forged);
+}
+
+// --check over a shelf: a report a disc and a line for the shelf; the status of the worst.
+TEST(ShelfWalk, CheckTakesAShelf) {
+  TempDisc shelf;
+  writeDisc(shelf, "first", record(1, "Тетрис", "T"));
+  shelf.write("first/Data/Java/Data/T/pic1.jpg", "");  // no picture: a fault
+  writeDisc(shelf, "faulty", record(1, "Змейка", "S") + "Z@broken\r\n");
+  const auto check = [&](std::vector<std::string> locations, ReportFormat format) {
+    return capture([&](std::FILE* out, std::FILE* err) { return report::runCheck(locations, format, out, err); });
+  };
+  const ToolRun text = check({shelf.root().string()}, ReportFormat::Text);
+  EXPECT_EQ(text.status, 1) << text.err;
+  EXPECT_NE(text.out.find("disc: " + (shelf.root() / "first").string() + "\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("disc: " + (shelf.root() / "faulty").string() + "\n"), std::string::npos) << text.out;
+  EXPECT_TRUE(text.out.ends_with("\nshelf: 2 discs checked: 0 clean, 2 with faults; 0 could not be read\n")) << text.out;
+  const ToolRun json = check({(shelf.root() / "faulty").string(), (shelf.root() / "nonexistent").string()}, ReportFormat::Json);
+  EXPECT_EQ(json.status, 2);
+  const QJsonArray reports = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+  ASSERT_EQ(reports.size(), 1) << json.out;
+  EXPECT_EQ(reports[0].toObject()["disc"].toString().toStdString(), (shelf.root() / "faulty").string());
+  EXPECT_FALSE(reports[0].toObject()["clean"].toBool());
 }
 
 }  // namespace

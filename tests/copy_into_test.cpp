@@ -1,0 +1,127 @@
+// A copy into a folder a person picked: whatever stands in that folder before or during the copy,
+// under the copy's name or any other, is left as it was; the copy deletes only what it made.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "disc/catalogue_error.h"
+#include "disc/disc_copy.h"
+#include "disc/folder_disc.h"
+#include "disc_fixture.h"
+#include "latch_disc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every entry below `folder`, "/"-separated, links as links.
+std::vector<std::string> tree(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    names.push_back(fs::relative(it->path(), folder).generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CopyInto : public testing::Test {
+ protected:
+  void SetUp() override {
+    disc.write("Data/Java/Horoscope/Horoscope.jad", "MIDlet-Name: Horoscope\r\n");
+    disc.write("Data/Java/Horoscope/Horoscope.jar", std::string(3000, 'j'));
+    folderDisc = std::make_shared<catalog::FolderDisc>(disc.root());
+    fs::create_directories(destination);
+  }
+  // The copy of the game's folder into `destination`; its errno where it failed on the host.
+  int copy(const catalog::Disc& from) {
+    catalog::CopyProgress progress;
+    try {
+      return catalog::copyInto(from, from.resolve(".\\Data\\Java\\Horoscope"), destination, "Horoscope", progress, {}) ? 0 : -1;
+    } catch (const catalog::CopyError& e) {
+      return e.error();
+    }
+  }
+
+  testing_disc::TempDisc disc, scratch;
+  fs::path destination = scratch.root() / "Games";
+  std::shared_ptr<catalog::FolderDisc> folderDisc;
+};
+
+// Folders and links under the names a copy's half once had (a leftover of a copy that died, a
+// recycled process number, a planted folder) are never gone into, nor deleted.
+TEST_F(CopyInto, WhatStandsUnderAGuessableWorkingNameIsLeftAlone) {
+  const std::string pid = std::to_string(::getpid());
+  const fs::path clash = destination / (".Horoscope.part-" + pid), evil = destination / ".Horoscope.part-1";
+  fs::create_directories(clash);
+  std::ofstream(clash / "important.txt") << "mine";
+  std::ofstream(clash / "Horoscope.jad") << "theirs";
+  fs::create_directories(evil);
+  std::ofstream(evil / "evil.txt") << "evil";
+  const fs::path aim = scratch.root() / "aim";
+  fs::create_directories(aim);
+  fs::create_directory_symlink(aim, destination / ".Horoscope.part-");
+  const std::vector<std::string> before = tree(destination);
+
+  ASSERT_EQ(copy(*folderDisc), 0);
+  std::vector<std::string> expected = before;
+  for (const char* copied : {"Horoscope", "Horoscope/Horoscope.jad", "Horoscope/Horoscope.jar"}) expected.push_back(copied);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tree(destination), expected);
+  EXPECT_EQ(readFile(clash / "important.txt"), "mine");
+  EXPECT_EQ(readFile(destination / "Horoscope/Horoscope.jad"), "MIDlet-Name: Horoscope\r\n");
+  EXPECT_TRUE(fs::is_symlink(destination / ".Horoscope.part-"));
+  EXPECT_TRUE(fs::is_empty(aim));
+}
+
+// A folder of the copy's name made while the copy runs stays as it was and the copy is refused;
+// what someone else put into the copy's half meanwhile stays too, with the folder that holds it.
+TEST_F(CopyInto, WhatComesMeanwhileIsLeftAndOnlyTheCopysOwnIsRemoved) {
+  testing_disc::LatchDisc latch(folderDisc);
+  latch.hold("Horoscope.jar");
+  std::future<int> copied = std::async(std::launch::async, [&] { return copy(latch); });
+  ASSERT_TRUE(latch.waitUntilHeld("Horoscope.jar"));
+  fs::path half;
+  for (const auto& entry : fs::directory_iterator(destination)) half = entry.path();
+  ASSERT_NE(half.filename().string().find(".Horoscope.part-"), std::string::npos) << half;
+  std::ofstream(half / "theirs.txt") << "theirs";
+  fs::create_directories(destination / "Horoscope");
+  std::ofstream(destination / "Horoscope/mine.txt") << "mine";
+  latch.release("Horoscope.jar");
+
+  EXPECT_EQ(copied.get(), EEXIST);
+  EXPECT_EQ(tree(destination / "Horoscope"), std::vector<std::string>{"mine.txt"});
+  EXPECT_EQ(tree(half), std::vector<std::string>{"theirs.txt"});  // the copy's own two files went
+}
+
+// Refusals before anything is written, with what a person is to be told.
+TEST_F(CopyInto, RefusedBeforeWritingWithTheReason) {
+  fs::create_directory_symlink(scratch.root() / "nowhere", destination / "Horoscope");
+  EXPECT_EQ(copy(*folderDisc), EEXIST) << "a dangling link counts as there";
+  EXPECT_EQ(tree(destination), std::vector<std::string>{"Horoscope"});
+  fs::remove(destination / "Horoscope");
+
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(copy(*folderDisc), EACCES);
+    fs::permissions(destination, fs::perms::owner_all);
+  } else {
+    std::printf("SKIP part: running as root, a folder without write permission is still written\n");
+  }
+  EXPECT_TRUE(fs::is_empty(destination));
+  destination = scratch.root() / "missing";
+  EXPECT_EQ(copy(*folderDisc), ENOENT);
+}
+
+}  // namespace
