@@ -32,17 +32,20 @@ QAudioFormat frameFormat() {
   return format;
 }
 
+// A sink of its own for each melody: a QAudioSink (Qt 6.4, PulseAudio) stopped and started again
+// some times over stops pulling from its device while it says it is active, and the melody falls
+// silent with no word; a new one never has.
 class DesktopOutput : public AudioOutput {
  public:
   DesktopOutput() {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) noDevice("no audio output device");
-    if (!device.isFormatSupported(frameFormat())) noDevice("the audio output takes no 16-bit stereo at 44.1 kHz");
-    sink_ = std::make_unique<QAudioSink>(device, frameFormat());
-    sink_->setBufferSize(kSampleRate * kChannels * 2 / 10);  // 100 ms: room for a busy moment
+    device_ = QMediaDevices::defaultAudioOutput();
+    if (device_.isNull()) noDevice("no audio output device");
+    if (!device_.isFormatSupported(frameFormat())) noDevice("the audio output takes no 16-bit stereo at 44.1 kHz");
   }
   void start(QIODevice* source, std::function<void()> lost) override {
-    QObject::disconnect(sink_.get(), &QAudioSink::stateChanged, nullptr, nullptr);
+    stop();
+    sink_ = std::make_unique<QAudioSink>(device_, frameFormat());
+    sink_->setBufferSize(kSampleRate * kChannels * 2 / 10);  // 100 ms: room for a busy moment
     sink_->start(source);
     if (sink_->error() != QAudio::NoError) noDevice("the audio output cannot be opened");
     QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this, lost = std::move(lost)](QAudio::State state) {
@@ -50,11 +53,14 @@ class DesktopOutput : public AudioOutput {
     });
   }
   void stop() override {
+    if (!sink_) return;
     QObject::disconnect(sink_.get(), &QAudioSink::stateChanged, nullptr, nullptr);
     sink_->stop();
+    sink_.reset();
   }
 
  private:
+  QAudioDevice device_;
   std::unique_ptr<QAudioSink> sink_;
 };
 

@@ -50,9 +50,9 @@ class MelodyWorker : public QObject {
     }
   }
 
-  void stop() {
+  void stop(quint64 generation) {
     silence();
-    getReady();
+    getReady(generation);
   }
 
  private:
@@ -66,7 +66,7 @@ class MelodyWorker : public QObject {
     QMetaObject::invokeMethod(this, [this, generation] {
       if (generation != wanted) return;
       silence();
-      getReady();
+      getReady(generation);
     }, Qt::QueuedConnection);
     tell([=, &p = player_] { p.over(generation); });
   }
@@ -82,10 +82,11 @@ class MelodyWorker : public QObject {
     tell([=, &p = player_] { p.refused(generation, message, detail); });
   }
 
-  // The next melody's synthesiser is made while nothing plays, unless a play is already waiting.
-  void getReady() {
-    QMetaObject::invokeMethod(this, [this, asked = wanted.load()] {
-      if (synth_ && asked == wanted) synth_->makeReady();
+  // The next melody's synthesiser is made while nothing plays: not once anything was asked after
+  // the stop of `generation` (a play asked meanwhile may already be playing on the synthesiser).
+  void getReady(quint64 generation) {
+    QMetaObject::invokeMethod(this, [this, generation] {
+      if (synth_ && !stream_ && generation == wanted) synth_->makeReady();
     }, Qt::QueuedConnection);
   }
 
@@ -126,8 +127,9 @@ void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string fo
 }
 
 void SynthPlayer::stop() {
-  worker_->wanted = ++generation_;
-  QMetaObject::invokeMethod(worker_, [w = worker_] { w->stop(); }, Qt::QueuedConnection);
+  const quint64 generation = ++generation_;
+  worker_->wanted = generation;
+  QMetaObject::invokeMethod(worker_, [w = worker_, generation] { w->stop(generation); }, Qt::QueuedConnection);
   if (std::exchange(active_, false)) listener_.stopped();
 }
 

@@ -104,6 +104,29 @@ TEST_F(MelodyPlayer, TheNewestAskWinsAndAMelodyEndsByItself) {
   EXPECT_FALSE(melodies->active());
 }
 
+// Space pressed quickly and held (auto-repeat): stops and plays reach the melody thread back to
+// back, and whatever was readied for a stop never cuts off the play asked after it.
+TEST_F(MelodyPlayer, QuickPressesEndWithTheLastAskPlaying) {
+  const auto melodies = player();
+  const auto disc = folderDisc();
+  for (int round = 0; round < 6; ++round) {
+    melodies->play(disc, ".\\Data\\Tune");
+    ASSERT_TRUE(waitToHear("started a.mid")) << "round " << round;
+    for (int press = 0; press < 20; ++press) {
+      melodies->stop();
+      melodies->play(disc, ".\\Data\\Tune");
+    }
+    said.clear();
+    ASSERT_TRUE(waitToHear("started a.mid")) << "round " << round;
+    const long sounding = heard.sounding;
+    QTest::qWait(300);
+    EXPECT_GT(heard.sounding, sounding + 4410) << "round " << round << ": the last play is heard on";
+    EXPECT_EQ(said, std::vector<std::string>{"started a.mid"}) << "round " << round;
+    EXPECT_TRUE(melodies->active());
+    melodies->stop();
+  }
+}
+
 TEST_F(MelodyPlayer, StopsAtOnceWhileTheDiscHoldsTheRead) {
   auto latch = std::make_shared<testing_disc::LatchDisc>(folderDisc());
   latch->hold("a.mid");

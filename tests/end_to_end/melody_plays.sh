@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program plays a melody into a sound server of the check's own: PulseAudio with a null
 # sink, its socket in a folder of its own, recorded from the sink's monitor. Space on the first
-# melody of the sample disc (a folder or an image) must be heard, and Space again must stop it.
+# melody of the sample disc (a folder or an image) must be heard, and Space again must stop it;
+# rounds of Space and a burst of presses end with the last ask heard.
 # A machine without pulseaudio and parec says so and skips (status 77).
 set -euo pipefail
 binary=$1 disc=$2
@@ -74,6 +75,29 @@ echo "stopped: loudest sample $peak of $count"
 (( count > 8820 )) || { echo "FAIL: the sink's monitor gave too little to judge"; exit 1; }
 (( peak == 0 )) || { echo "FAIL: still heard after Space"; exit 1; }
 kill -0 "$program_pid" || { echo "FAIL: the program ended"; exit 1; }
+
+# Six rounds of Space and Space again, then a burst of presses as a held Space gives (an odd
+# number: it ends playing): the last ask is heard every time.
+for round in 1 2 3 4 5 6; do
+  xdotool key --window "$window" space
+  sleep 0.3
+  read -r peak count < <(loudest 2.5)
+  echo "round $round: loudest sample $peak of $count"
+  (( peak > 100 )) || { echo "FAIL: round $round was not heard"; exit 1; }
+  xdotool key --window "$window" space
+  sleep 0.3
+done
+presses=()
+for _ in $(seq 1 41); do presses+=(space); done
+xdotool key --window "$window" --delay 30 "${presses[@]}"
+sleep 0.5
+read -r peak count < <(loudest 2.5)
+echo "after 41 quick presses: loudest sample $peak of $count"
+(( peak > 100 )) || { echo "FAIL: the last of the quick presses was not heard"; exit 1; }
+xdotool key --window "$window" space
+sleep 0.5
+read -r peak count < <(loudest 2)
+(( peak == 0 )) || { echo "FAIL: still heard after the last Space"; exit 1; }
 # Playing writes nothing of the program's own (the sound server's client keeps no cookie for it).
 written=$(find "$work/home" -mindepth 1 | head -n 5)
 [[ -z "$written" ]] || { echo "FAIL: wrote $written"; exit 1; }
