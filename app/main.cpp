@@ -24,6 +24,7 @@
 #include "disc/disc.h"
 #include "main_window/main_window.h"
 #include "main_window/screenshot_window.h"
+#include "melody/player_module.h"
 #include "melody/sound_cookie.h"
 #include "report/disc_check.h"
 #include "report/shelf_search.h"
@@ -109,10 +110,14 @@ int main(int argc, char* argv[]) {
 
   controls::ToolTipTimeFilter toolTips;
   application->installEventFilter(&toolTips);
-  main_window::TForm1 form(disc);
-  // As the window's design has it: one viewer made right after the main window, never shown.
-  main_window::TForm2 unshown(form);
-  form.Form2 = &unshown;
-  form.show();
-  return application->exec();
+  int status;
+  {
+    main_window::TForm1 form(disc);
+    // As the window's design has it: one viewer made right after the main window, never shown.
+    main_window::TForm2 unshown(form);
+    form.Form2 = &unshown;
+    form.show();
+    status = application->exec();
+  }
+  return melody::endOfProgram(status);
 }

@@ -5,9 +5,18 @@
 #include <QLibrary>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 #include "melody/module_dir.h"
 
 namespace melody {
+namespace {
+
+std::atomic<bool> moduleLoaded{false};
+
+}  // namespace
 
 std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& programFolder) {
   return {programFolder, (programFolder / ".." / kModuleDir).lexically_normal()};
@@ -26,12 +35,21 @@ void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make
       QLibrary module(place);  // never unloaded: the players it makes live to the program's end
       module.setLoadHints(QLibrary::PreventUnloadHint);
       make = reinterpret_cast<MakeMelodyPlayer>(module.resolve(kMakeMelodyPlayer));
-      if (make) break;
+      if (make) {
+        moduleLoaded = true;
+        break;
+      }
       why = module.errorString().toStdString();
     }
     if (!make && why.empty()) why = std::string("the program's ") + kMelodyModule + " is missing";
     QMetaObject::invokeMethod(context, [make, why, done] { done(make, why); }, Qt::QueuedConnection);
   });
+}
+
+int endOfProgram(int status) {
+  if (!moduleLoaded) return status;
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace melody

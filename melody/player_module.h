@@ -23,4 +23,10 @@ std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& pro
 // Loads the module from the first of those places that has it. `done` gets the maker, or none and why.
 void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make, const std::string& why)> done);
 
+// The program's last step, once its windows are gone: `status`, returned from main. Once the
+// module was loaded the program ends here instead, its statics left as they are: the sound
+// server's connection, torn down after a server that went away (a session that ended), aborts in
+// libpulse. Nothing is left to write by then.
+int endOfProgram(int status);
+
 }  // namespace melody

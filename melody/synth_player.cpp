@@ -3,13 +3,40 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "melody/melody_file.h"
 #include "melody/melody_stream.h"
 
 namespace melody {
+namespace {
+
+std::atomic<int> playersRunning{0};  // players whose melody thread runs
+
+// Qt Multimedia's connection to the sound server is a static of its own, torn down by the C++
+// run-time after main. When the session ends under the program (the X server and the sound server
+// going together, at logout) Qt ends it with exit(1) from inside its event loop: the melody thread
+// still runs, the connection was half released when its server went, and that teardown aborts in
+// libpulse or crashes. An end while a player runs goes no further than here; the program has
+// nothing to write or save.
+void endBeforeTheSoundServersTeardown() {
+  if (playersRunning.load() == 0) return;  // main returned: everything was let go in order
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+// Called once the first output has started: the sound server's statics exist by then, and what
+// is registered after them runs before their teardown.
+void guardTheEnd() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(endBeforeTheSoundServersTeardown); });
+}
+
+}  // namespace
 
 // Lives on the melody thread.
 class MelodyWorker : public QObject {
@@ -40,6 +67,7 @@ class MelodyWorker : public QObject {
           refuse(generation, MelodyError::Kind::NoDevice, "the audio output went away while the melody played");
         }, Qt::QueuedConnection);
       });
+      guardTheEnd();
     } catch (const MelodyError& error) {
       silence();
       if (error.kind() == MelodyError::Kind::NoDevice) output_.reset();
@@ -108,6 +136,7 @@ SynthPlayer::SynthPlayer(Listener listener, Options options)
   thread_.setObjectName(QStringLiteral("melody"));
   worker_->moveToThread(&thread_);
   QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  ++playersRunning;
   thread_.start();
 }
 
@@ -115,6 +144,7 @@ SynthPlayer::~SynthPlayer() {
   worker_->wanted = ++generation_;
   thread_.quit();
   thread_.wait();
+  --playersRunning;
 }
 
 void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string folder) {
