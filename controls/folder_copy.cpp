@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include "controls/copy_progress.h"
 #include "controls/folder_dialog.h"
 #include "disc/catalogue_error.h"
@@ -11,23 +14,61 @@ namespace controls {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What went wrong, in the window's words: where the copy was to go, and why nothing is there.
+QString copyFailure(int error, const QString& destination, const QString& name) {
+  const QString nothing = QString::fromUtf8(": ничего не скопировано");
+  switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+      return QString::fromUtf8("В папке «%1» уже есть «%2»").arg(destination, name) + nothing;
+    case ENOSPC:
+    case EDQUOT:
+      return QString::fromUtf8("На диске с папкой «%1» не хватает места").arg(destination) + nothing;
+    case EROFS:
+      return QString::fromUtf8("Папка «%1» только для чтения").arg(destination) + nothing;
+    case EACCES:
+    case EPERM:
+      return QString::fromUtf8("Нет права записывать в папку «%1»").arg(destination) + nothing;
+    case ENOENT:
+    case ENOTDIR:
+      return QString::fromUtf8("Папки «%1» нет").arg(destination) + nothing;
+    default:
+      return QString::fromUtf8("Не удалось записать в папку «%1» (%2)").arg(destination, QString::fromLocal8Bit(std::strerror(error))) +
+             nothing;
+  }
+}
+
+}  // namespace
+
 std::optional<fs::path> copyFolderTo(const catalog::Disc& disc, std::string_view windowsPath) {
   const catalog::DiscPath from = disc.resolve(windowsPath);
   if (!from.exists() || !from.folder) catalog::failWithErrno(ENOENT);
   const std::optional<QString> chosen = askForFolder({.title = QString::fromUtf8("Копировать папку в…"),
                                                       .prompt = QString::fromUtf8("Папка, в которую скопировать:"),
-                                                      .name = QStringLiteral("CopyDestinationDialog")},
+                                                      .name = QStringLiteral("CopyDestinationDialog"),
+                                                      .accept = QString::fromUtf8("Выбрать папку")},
                                                      QDir::homePath());
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   const fs::path destination = chosen->toStdString();
   const std::string name = fs::path(from.found).filename().string();
   catalog::CopyProgress progress;
-  const bool copied = copyWithProgress(
-      QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(QString::fromStdString(name)), progress,
-      [&](std::stop_token stop, std::vector<std::string>& skipped) {
-        return catalog::copyInto(disc, from, destination, name, progress, stop, &skipped);
-      });
-  if (!copied) return std::nullopt;
+  const QString shownName = QString::fromStdString(name);
+  try {
+    const bool copied = copyWithProgress(
+        QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName), progress,
+        [&](std::stop_token stop, std::vector<std::string>& skipped) {
+          return catalog::copyInto(disc, from, destination, name, progress, stop, &skipped);
+        });
+    if (!copied) return std::nullopt;
+  } catch (const catalog::CopyError& e) {
+    throw catalog::CatalogueError(copyFailure(e.error(), *chosen, shownName).toStdString());
+  } catch (const catalog::CatalogueError& e) {
+    // The disc's own fault, in the words the disc's errors are said in.
+    throw catalog::CatalogueError(QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what()))
+                                      .toStdString());
+  }
   return destination / name;
 }
 

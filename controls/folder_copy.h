@@ -13,7 +13,9 @@
 namespace controls {
 
 // Asks where to, then copies with the progress window of the cache's copies. The copy's place;
-// nothing when the user cancelled. Throws CatalogueError saying why it failed.
+// nothing when the user cancelled. Throws CatalogueError saying, in the window's words, why it
+// failed and where it was to go (the disc full, the folder read-only or not the person's, a
+// folder of that name already there).
 std::optional<std::filesystem::path> copyFolderTo(const catalog::Disc& disc, std::string_view windowsPath);
 
 }  // namespace controls

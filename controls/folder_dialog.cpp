@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -64,6 +65,7 @@ FolderDialog::FolderDialog(const FolderQuestion& question, const QString& startA
           [this](const QModelIndex& current) { location_->setText(model_->filePath(current)); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+  if (!question.accept.isEmpty()) buttons->button(QDialogButtonBox::Open)->setText(question.accept);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     if (!chosen().isEmpty()) accept();
   });

@@ -18,7 +18,8 @@ struct FolderQuestion {
   QString title;
   QString prompt;
   bool filesToo = false;
-  QString name;  // the dialog's objectName
+  QString name;    // the dialog's objectName
+  QString accept;  // the words of the button that takes the choice; empty: Qt's "Open"
 };
 
 // The folders of the host as a tree, and the chosen one's path in a line that can be typed in.

@@ -91,7 +91,13 @@ void TForm1::itemFolderKnown(quint64 asked, bool exists, bool holdsMelody) {
 
 void TForm1::copyChosenFolder() {
   if (!lineHasRow(SelectedLine)) return;
-  controls::copyFolderTo(*disc_, chosenFolderPath());
+  const ListedItem chosen = chosenItem();
+  const std::optional<std::filesystem::path> copy = controls::copyFolderTo(*disc_, chosenFolderPath());
+  if (!copy) return;
+  // Said where the person looks, until the next choice; the place in full in its hint.
+  const QString place = QString::fromStdString(copy->string());
+  showMelodyMark(QString::fromUtf8("✓ Скопировано"), QString::fromUtf8("Папка скопирована: %1").arg(place), place);
+  noteItem_ = chosen;
 }
 
 void TForm1::copyChosenTitle() {

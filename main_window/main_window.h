@@ -286,7 +286,7 @@ class TForm1 : public QWidget {
   bool melodyModuleLoading_ = false;
   std::optional<std::string> melodyAwaitingPlayer_;  // the folder asked for while the player is made
   std::optional<ListedItem> playingItem_;       // whose melody was asked for, until it is over
-  std::optional<ListedItem> failedMelodyItem_;  // whose melody the badge says could not play
+  std::optional<ListedItem> noteItem_;  // whose note the badge shows (a melody that could not play, a copy made)
   controls::TextLabel* melodyMark_ = nullptr;   // the badge, made at the first play
   QMenu* itemMenu_ = nullptr;                   // made when first opened
   quint64 itemMenuAsked_ = 0;

@@ -92,7 +92,7 @@ void TForm1::melodyEnded() {
 
 void TForm1::melodyFailed(const std::string& message, const std::string& detail) {
   if (!playingItem_) return;
-  failedMelodyItem_ = std::exchange(playingItem_, std::nullopt);
+  noteItem_ = std::exchange(playingItem_, std::nullopt);
   const QString text = QString::fromStdString(message);
   showMelodyMark(text, text, QString::fromStdString(detail));
 }
@@ -120,14 +120,14 @@ void TForm1::showMelodyMark(const QString& text, const QString& spoken, const QS
 }
 
 void TForm1::hideMelodyMark() {
-  failedMelodyItem_.reset();
+  noteItem_.reset();
   if (melodyMark_) melodyMark_->hide();
 }
 
 // After every choice: a melody or its fault belongs to the item it was asked for.
 void TForm1::stopMelodyOnOtherChoice() {
   if (playingItem_ && chosenItem() != *playingItem_) stopMelody();
-  if (failedMelodyItem_ && chosenItem() != *failedMelodyItem_) hideMelodyMark();
+  if (noteItem_ && chosenItem() != *noteItem_) hideMelodyMark();
 }
 
 }  // namespace main_window

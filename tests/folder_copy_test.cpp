@@ -33,14 +33,22 @@ std::string readFile(const fs::path& path) {
   return bytes.str();
 }
 
-// Answers the folder dialog with `destination` once it is up; `then` runs once the copy is under way.
+// Answers the folder dialog with `destination` once it is up; `then` runs once the copy is under
+// way. Any other window is closed, so that the copy asked for ends (and the test with it) rather
+// than waiting for an answer.
 void pickWhenAsked(const QString& destination, std::function<void()> then = {}) {
   QTimer::singleShot(0, [destination, then] {
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    const bool up = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
     QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_EQ(dialog->objectName(), "CopyDestinationDialog");
+    if (!up || dialog->objectName() != "CopyDestinationDialog") {
+      ADD_FAILURE() << "no folder dialog: " << (dialog ? dialog->objectName().toStdString() : "none");
+      if (dialog) dialog->close();
+      return;
+    }
+    QPushButton* choose = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+    EXPECT_EQ(choose->text(), "Выбрать папку");
     dialog->findChild<QLineEdit*>("location")->setText(destination);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    choose->click();
     if (then) QTimer::singleShot(0, then);
   });
 }
@@ -51,7 +59,7 @@ class FolderCopy : public testing::Test {
     for (int k = 0; k < 256; ++k) binary.push_back(static_cast<char>(k));
     disc.write("Data/Soft/Prog/setup.exe", binary);
     disc.write("Data/Soft/Prog/Docs/readme.txt", "read me\r\n");
-    disc.write("Data/Soft/Prog/Docs/Empty/.keep", "");
+    disc.makeFolder("Data/Soft/Prog/Docs/Empty");
     testing_images::makeIso(disc.root(), disc.root() / "soft.iso", testing_images::kJolietAndRockRidge);
   }
   std::vector<std::shared_ptr<const catalog::Disc>> discs() {
@@ -72,22 +80,32 @@ TEST_F(FolderCopy, FromAFolderDiscAndFromAnImageByteForByte) {
     ASSERT_EQ(copy, expected);
     EXPECT_EQ(readFile(expected / "setup.exe"), binary);
     EXPECT_EQ(readFile(expected / "Docs" / "readme.txt"), "read me\r\n");
-    EXPECT_TRUE(fs::is_regular_file(expected / "Docs" / "Empty" / ".keep"));
+    EXPECT_TRUE(fs::is_directory(expected / "Docs" / "Empty"));
+    EXPECT_TRUE(fs::is_empty(expected / "Docs" / "Empty"));
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(destination.path().toStdString())) ++entries;
     EXPECT_EQ(entries, 1) << "the copy and nothing beside it";
   }
 }
 
+// From a folder disc and an image alike: what is there stays, and the person is told where and why.
 TEST_F(FolderCopy, WhatIsThereIsNeverReplaced) {
-  QTemporaryDir destination;
-  const fs::path there = fs::path(destination.path().toStdString()) / "Prog";
-  fs::create_directory(there);
-  std::ofstream(there / "mine.txt") << "mine";
-  pickWhenAsked(destination.path());
-  EXPECT_THROW(controls::copyFolderTo(*discs()[1], ".\\Data\\Soft\\Prog"), catalog::CatalogueError);
-  EXPECT_EQ(readFile(there / "mine.txt"), "mine");
-  EXPECT_FALSE(fs::exists(there / "setup.exe"));
+  for (const auto& from : discs()) {
+    QTemporaryDir destination;
+    const fs::path there = fs::path(destination.path().toStdString()) / "Prog";
+    fs::create_directory(there);
+    std::ofstream(there / "mine.txt") << "mine";
+    pickWhenAsked(destination.path());
+    try {
+      controls::copyFolderTo(*from, ".\\Data\\Soft\\Prog");
+      ADD_FAILURE() << "copied over what was there";
+    } catch (const catalog::CatalogueError& e) {
+      EXPECT_EQ(std::string(e.what()), "В папке «" + destination.path().toStdString() + "» уже есть «Prog»: ничего не скопировано");
+    }
+    EXPECT_EQ(readFile(there / "mine.txt"), "mine");
+    EXPECT_FALSE(fs::exists(there / "setup.exe"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(destination.path().toStdString()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(FolderCopy, CancelledLeavesNothingBehind) {

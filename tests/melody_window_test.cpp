@@ -51,13 +51,14 @@ class MelodyWindow : public LivingWindow {
     disc.write("Data/MIDI/classical midis/quiet/notes.txt", "no melody");
     disc.write("Data/MIDI/classical midis/broken/broken.mid", "MThd, and no more");
     disc.write("Data/MIDI/Folk MIDI/folk/folk.mid", tune);
+    disc.write("Data/MIDI/classical midis/plain", "a file where the folder should be");
     disc.write("Data/Java/Data/game/pic1.jpg", window_fixture::jpeg(QSize(80, 60)));
     disc.write("Data/Java/Data/game/foto.jpg", window_fixture::jpeg(QSize(160, 120)));
     disc.write("Data/Java/Data/game/ring.mid", tune);
-    // In the list's order: Мелодия два, Мелодия один, Молчание, Нет папки, Обломки.
+    // In the list's order: Мелодия два, Мелодия один, Молчание, Нет папки, Обломки, Файл.
     const std::string midi = record(4, "Мелодия один", "first") + record(4, "Мелодия два", "second") +
                              record(4, "Молчание", "quiet") + record(4, "Обломки", "broken") +
-                             record(4, "Нет папки", "missing") + record(5, "Народная", "folk");
+                             record(4, "Нет папки", "missing") + record(4, "Файл", "plain") + record(5, "Народная", "folk");
     open({{"dbsoft.mob", record(1, "Игра со звонком", "game")}, {"dbMIDI.mob", midi}});
     form().setMelodyPlayerMaker([this](melody::MelodyPlayer::Listener listener) {
       return std::make_unique<melody::SynthPlayer>(std::move(listener), melody::SynthPlayer::Options{.makeOutput = output});
@@ -209,6 +210,7 @@ TEST_F(MelodyWindow, TheItemMenuOffersWhatAppliesAndDisablesTheRest) {
       {"a melody without its picture", 2, 1, false, true, true},
       {"a folder without a melody", 2, 3, false, false, true},
       {"an item whose folder is missing", 2, 4, false, false, false},
+      {"an item whose folder is a plain file", 2, 6, false, false, false},
   };
   for (const MenuCase& c : cases) {
     key(Qt::Key_0 + c.section, Qt::AltModifier);
@@ -278,21 +280,38 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
   ASSERT_TRUE(QTest::qWaitFor([&] { return viewerShown; }, 5000));
 }
 
+// Through the item menu, as a person does it: the folder dialog, the copy, and a word where the
+// person looks that it was made.
 TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
   toMelodies();
   key(Qt::Key_Down);  // Мелодия один, in "first"
   QTemporaryDir destination;
+  QSignalSpy ready(&form(), &main_window::TForm1::itemMenuReady);
+  key(Qt::Key_Menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
+  auto* menu = form().findChild<QMenu*>("ItemMenu");
+  QAction* copyEntry = menu->findChild<QAction*>("CopyFolder");
+  ASSERT_TRUE(copyEntry->isEnabled());
+  menu->close();
   QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    const bool up = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
     QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_EQ(dialog->objectName(), "CopyDestinationDialog");
+    if (!up || dialog->objectName() != "CopyDestinationDialog") {
+      ADD_FAILURE() << "no folder dialog";
+      if (dialog) dialog->close();
+      return;
+    }
     dialog->findChild<QLineEdit*>("location")->setText(destination.path());
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
   });
-  form().copyChosenFolder();
+  copyEntry->trigger();
   const std::filesystem::path copy = std::filesystem::path(destination.path().toStdString()) / "first";
   EXPECT_EQ(readFile(copy / "tune.mid"), midi_maker::oneNote(69, 9600));
   EXPECT_EQ(readFile(copy / "foto.jpg"), window_fixture::jpeg(QSize(80, 60)));
+  EXPECT_TRUE(badgeSays("✓ Скопировано"));
+  EXPECT_EQ(badge()->toolTip().toStdString(), copy.string());
+  key(Qt::Key_Down);
+  EXPECT_FALSE(badge()->isVisible()) << "the word goes with the next choice";
 }
 
 }  // namespace
