@@ -45,7 +45,8 @@ Melody readMelody(const catalog::Disc& disc, const catalog::DiscPath& folder) {
   const std::optional<catalog::DiscEntry> file = firstMelodyIn(disc, folder);
   if (!file) throw MelodyError(MelodyError::Kind::NoMelody, "the item's folder holds no melody file");
   if (file->size > kMaxMelodyBytes) {
-    throw MelodyError(MelodyError::Kind::Damaged, "the melody file is damaged: it claims " + std::to_string(file->size) + " bytes");
+    throw MelodyError(MelodyError::Kind::TooLarge, "the melody file holds " + std::to_string(file->size) + " bytes, more than the " +
+                                                    std::to_string(kMaxMelodyBytes) + " any telephone melody comes near");
   }
   Melody melody;
   melody.name = file->name;

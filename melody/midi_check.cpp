@@ -160,4 +160,15 @@ MidiSummary checkMidi(std::string_view bytes) {
   return summary;
 }
 
+const char* refusalText(MelodyError::Kind kind) {
+  switch (kind) {
+    case MelodyError::Kind::NoMelody: return "В папке нет мелодии";
+    case MelodyError::Kind::Damaged: return "Мелодия повреждена";
+    case MelodyError::Kind::TooLarge: return "Мелодия слишком велика";
+    case MelodyError::Kind::NoSoundFont: return "Нет набора звуков General MIDI";
+    case MelodyError::Kind::NoDevice: return "Нет звукового устройства";
+  }
+  return "";
+}
+
 }  // namespace melody

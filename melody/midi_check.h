@@ -15,13 +15,16 @@ namespace melody {
 // Why a melody cannot be played; the message says it in a sentence.
 class MelodyError : public std::runtime_error {
  public:
-  enum class Kind { NoMelody, Damaged, NoSoundFont, NoDevice };
+  enum class Kind { NoMelody, Damaged, TooLarge, NoSoundFont, NoDevice };
   MelodyError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
 
  private:
   Kind kind_;
 };
+
+// What the person is told, in the badge.
+const char* refusalText(MelodyError::Kind kind);
 
 inline constexpr uint64_t kMaxMelodyBytes = uint64_t{4} << 20;
 inline constexpr int kMaxTracks = 128;         // what FluidSynth's player takes

@@ -100,13 +100,7 @@ class MelodyWorker : public QObject {
   }
 
   void refuse(quint64 generation, MelodyError::Kind kind, const std::string& detail) {
-    std::string message;
-    switch (kind) {
-      case MelodyError::Kind::NoMelody: message = "В папке нет мелодии"; break;
-      case MelodyError::Kind::Damaged: message = "Мелодия повреждена"; break;
-      case MelodyError::Kind::NoSoundFont: message = "Нет набора звуков General MIDI"; break;
-      case MelodyError::Kind::NoDevice: message = "Нет звукового устройства"; break;
-    }
+    const std::string message = refusalText(kind);
     tell([=, &p = player_] { p.refused(generation, message, detail); });
   }
 

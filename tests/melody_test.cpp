@@ -2,6 +2,8 @@
 // and the synthesiser rendering into a buffer with no audio device.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -188,17 +190,21 @@ TEST(MelodyFile, TheFirstMelodyFileOfTheFolderInNameOrder) {
                                   {"Item/c.midi", tune},
                                   {"Item/a.mid/inside.mid", tune},
                                   {"Plain/notes.txt", "x"},
-                                  {"Broken/x.mid", "not a melody"}});
+                                  {"Broken/x.mid", "not a melody"},
+                                  {"Huge/x.mid", std::string(melody::kMaxMelodyBytes + 1, 'M')}});
   EXPECT_EQ(melody::firstMelodyIn(disc, disc.resolve("Item"))->name, "A.kar");
   EXPECT_EQ(melody::readMelody(disc, disc.resolve("item")).bytes, tune);
   EXPECT_FALSE(melody::firstMelodyIn(disc, disc.resolve("Plain")));
   EXPECT_FALSE(melody::firstMelodyIn(disc, disc.resolve("Missing")));
-  for (const auto& [folder, kind] : {std::pair{"Plain", MelodyError::Kind::NoMelody}, {"Broken", MelodyError::Kind::Damaged}}) {
+  for (const auto& [folder, kind, said] : {std::tuple{"Plain", MelodyError::Kind::NoMelody, "В папке нет мелодии"},
+                                            {"Broken", MelodyError::Kind::Damaged, "Мелодия повреждена"},
+                                            {"Huge", MelodyError::Kind::TooLarge, "Мелодия слишком велика"}}) {
     try {
       melody::readMelody(disc, disc.resolve(folder));
       ADD_FAILURE() << folder;
     } catch (const MelodyError& error) {
       EXPECT_EQ(error.kind(), kind) << folder;
+      EXPECT_STREQ(melody::refusalText(error.kind()), said) << folder;
     }
   }
 }
