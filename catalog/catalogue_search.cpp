@@ -109,12 +109,12 @@ std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const
   // Each part marks its finds by place (which puts them in the catalogue's order) and keeps its
   // entries, rising.
   struct PartFinds {
-    PlaceSet title, description;
+    PlaceSet titleWords, title, description;  // titleWords: the words begin words of the title
     std::vector<uint32_t> entries;
     bool stopped = false;
   };
   std::vector<PartFinds> found;
-  for (size_t part = 0; part < parts; ++part) found.push_back({PlaceSet(all), PlaceSet(all), {}, false});
+  for (size_t part = 0; part < parts; ++part) found.push_back({PlaceSet(all), PlaceSet(all), PlaceSet(all), {}, false});
   inParts(count, threads_, [&](size_t begin, size_t end, size_t part) {
     PartFinds& mine = found[part];
     for (size_t k = begin; k < end; ++k) {
@@ -136,7 +136,7 @@ std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const
       const Entry& entry = entries_[n];
       if ((entry.titleLetters & letters) == letters &&
           (lettersDecide || words.heldBy({entry.title, entry.titleLength}))) {
-        mine.title.add(placeOf_[n]);
+        (words.beginWordsOf({entry.title, entry.titleLength}) ? mine.titleWords : mine.title).add(placeOf_[n]);
       } else if ((entry.descriptionLetters & letters) == letters &&
                  (lettersDecide || words.heldBy({entry.description, entry.descriptionLength}))) {
         mine.description.add(placeOf_[n]);
@@ -152,10 +152,12 @@ std::optional<SearchFinds> CatalogueSearch::find(const SearchWords& words, const
     hits += part.entries.size();
   }
   for (size_t part = 1; part < parts; ++part) {
+    found[0].titleWords.merge(found[part].titleWords);
     found[0].title.merge(found[part].title);
     found[0].description.merge(found[part].description);
   }
   finds.places.reserve(hits);
+  found[0].titleWords.appendTo(finds.places);
   found[0].title.appendTo(finds.places);
   finds.titleHits = finds.places.size();
   found[0].description.appendTo(finds.places);

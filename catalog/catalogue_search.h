@@ -1,7 +1,8 @@
 #pragma once
 // A search over the whole loaded catalogue, every category: the items whose title holds the
-// typed words, then those whose description holds them, each in the catalogue's order (category
-// by category, item by item). It keeps 44 bytes an item beside the catalogue (where its title and
+// typed words at the start of its words, then those whose title holds them elsewhere, then those
+// whose description holds them, each in the catalogue's order (category by category, item by
+// item). It keeps 44 bytes an item beside the catalogue (where its title and
 // description are, which letters they hold, the item's place) in the order the texts lie in
 // memory, and reads the texts in place: a line's title and description are neighbours, and a
 // pass from the first line to the last reads the memory straight through.
@@ -20,7 +21,8 @@ struct SearchHit {
   int item = 0;
 };
 
-// What one search found: items by their place in the catalogue's order, the title hits first.
+// What one search found: items by their place in the catalogue's order, the title hits first
+// (those whose words begin words of the title before the others).
 struct SearchFinds {
   std::vector<uint32_t> places;
   size_t titleHits = 0;

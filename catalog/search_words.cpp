@@ -205,6 +205,18 @@ bool SearchWords::heldBy(std::string_view text) const {
   return true;
 }
 
+bool SearchWords::beginWordsOf(std::string_view text) const {
+  if (words_.empty()) return false;
+  const std::array<unsigned char, 256>& folding = searchFolding();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  return std::all_of(words_.begin(), words_.end(), [&](const std::string& word) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+      if ((i == 0 || folding[t[i - 1]] == kBreak) && wordAt(t + i, word, folding)) return true;
+    }
+    return false;
+  });
+}
+
 bool SearchWords::narrows(const SearchWords& wider) const {
   if (wider.empty() || empty()) return false;
   return std::all_of(wider.words_.begin(), wider.words_.end(), [&](const std::string& w) {

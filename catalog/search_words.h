@@ -41,6 +41,9 @@ class SearchWords {
   bool lettersDecide() const { return lettersDecide_; }
   // Every word stands in `text` (windows-1251).
   bool heldBy(std::string_view text) const;
+  // Every word stands in `text` at the start of one of its words: «ода» in «Ода к радости», not
+  // in «Погода».
+  bool beginWordsOf(std::string_view text) const;
   // Every text that holds these words holds `wider`'s too: a search for these may look among
   // the finds of `wider` alone.
   bool narrows(const SearchWords& wider) const;

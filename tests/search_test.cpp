@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MatchCase{"YoTypedFindsYe", "ёлка", "Новогодняя елка", true},
         MatchCase{"YeTypedFindsYo", "елка", "Тёмная ЁЛКА", true},
+        MatchCase{"TwoLettersStandingOnlyApartFindNothing", "ет", "Тёмная", false},
         MatchCase{"CyrillicCaseIgnored", "ТЕТРИС", "Тетрис 3D", true},
         MatchCase{"LatinCaseIgnored", "pac", "Super PAC-Man", true},
         MatchCase{"PartOfAWord", "тет", "Тетрис", true},
@@ -114,6 +115,20 @@ TEST_F(CatalogueSearchTest, TitleHitsFirstThenDescriptionHitsEachInCatalogueOrde
   EXPECT_TRUE(search.find(SearchWords("..."))->places.empty());
 }
 
+// Among the title hits, those whose words begin words of the title come first: «ода» finds «Ода к
+// радости» before «Погода», though the weather comes first in the catalogue.
+TEST_F(CatalogueSearchTest, TitlesWhoseWordsBeginWithTheTypedOnesComeFirst) {
+  load("1@Погода@f1@x\r\n1@Пароход@f2@ода\r\n", "4@Ода к радости@m1@y\r\n");
+  const catalog::CatalogueSearch search(catalogue);
+  const auto finds = search.find(SearchWords("ОДА"));
+  ASSERT_TRUE(finds);
+  EXPECT_EQ(finds->titleHits, 2u);
+  EXPECT_EQ(titles(*finds, search),
+            (std::vector<std::string>{"4:" + cp("Ода к радости"), "1:" + cp("Погода"), "1:" + cp("Пароход")}));
+  EXPECT_TRUE(SearchWords("к рад").beginWordsOf(cp("Ода к радости")));
+  EXPECT_FALSE(SearchWords("ода дости").beginWordsOf(cp("Ода к радости")));
+}
+
 TEST_F(CatalogueSearchTest, NarrowedSearchFindsWhatAFreshOneFinds) {
   std::string lines;
   for (int i = 0; i < 50000; ++i) {
@@ -124,6 +139,7 @@ TEST_F(CatalogueSearchTest, NarrowedSearchFindsWhatAFreshOneFinds) {
   load(lines);
   const catalog::CatalogueSearch search(catalogue, 2);
   // Finds of "1" are looked among one by one; those of "игра", all the items, are not kept for it.
+  int compared = 0;
   for (const char* wider : {"1", "игра"}) {
     const auto wide = search.find(SearchWords(wider));
     ASSERT_TRUE(wide);
@@ -137,8 +153,10 @@ TEST_F(CatalogueSearchTest, NarrowedSearchFindsWhatAFreshOneFinds) {
       EXPECT_EQ(narrowed->places, fresh->places) << typed << " after " << wider;
       EXPECT_EQ(narrowed->titleHits, fresh->titleHits) << typed << " after " << wider;
       EXPECT_FALSE(fresh->places.empty()) << typed;
+      ++compared;
     }
   }
+  EXPECT_EQ(compared, 7) << "every narrowing was compared";  // six narrow "1", one narrows "игра"
 }
 
 TEST_F(CatalogueSearchTest, AStoppedSearchGivesNothing) {
