@@ -55,6 +55,7 @@ void TForm1::stepTab(int step) {
   for (int i = 1; i <= kTabs; ++i) {
     const int tab = ((lastTab_ - 1 + step * i) % kTabs + kTabs) % kTabs + 1;
     if (reachable(tab)) {
+      ppunkt2MouseMove();  // a tab chosen from the keyboard stops the blinking, as the mouse over one does
       runTab(tab);
       return;
     }

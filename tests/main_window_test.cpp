@@ -291,6 +291,18 @@ TEST_F(MainWindow, TabsBlinkUntilTheMouseMovesOverOne) {
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(label(QString("ppunkt%1").arg(k))->fontColour(), rest);
 }
 
+// Moving text needs a way to stop it that the keyboard has too: a tab chosen by Ctrl+Tab.
+TEST_F(MainWindow, TabsStopBlinkingWhenATabIsChosenFromTheKeyboard) {
+  auto* timer1 = child<QTimer>("Timer1");
+  auto* timer2 = child<QTimer>("Timer2");
+  form->Timer1Timer();
+  ASSERT_TRUE(timer2->isActive());
+  QTest::keyClick(form->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_FALSE(timer1->isActive());
+  EXPECT_FALSE(timer2->isActive());
+  EXPECT_EQ(label("ppunkt3")->fontColour(), QColor(17, 108, 193));
+}
+
 TEST_F(MainWindow, ScreenReadersGetTheTexts) {
   auto name = [](QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
