@@ -4,12 +4,28 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace controls {
 namespace {
 
-constexpr int kStatusWidth = 150;
+constexpr int kStatusWidth = 150;  // at the least: the line's text keeps clear of it
+constexpr int kStatusGap = 8;
 
 }  // namespace
+
+QFont SearchLine::statusFont() const {
+  QFont small = font();
+  small.setBold(false);
+  small.setPixelSize(11);
+  return small;
+}
+
+// The status's room, widened where the count in this font needs more: the text, however long or
+// pasted, never runs under it.
+int SearchLine::statusWidth() const {
+  return std::max(kStatusWidth, QFontMetrics(statusFont()).horizontalAdvance(status_) + kStatusGap);
+}
 
 SearchLine::SearchLine(QWidget* parent, const QColor& text, const QColor& rule) : QLineEdit(parent), rule_(rule) {
   setFrame(false);
@@ -26,6 +42,7 @@ SearchLine::SearchLine(QWidget* parent, const QColor& text, const QColor& rule) 
 void SearchLine::setStatus(const QString& status) {
   if (status == status_) return;
   status_ = status;
+  setTextMargins(0, 0, statusWidth(), 2);
   setAccessibleDescription(status);
   QAccessibleEvent event(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&event);
@@ -67,12 +84,10 @@ void SearchLine::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(0, height() - 2, width(), 2, rule_);
   if (status_.isEmpty()) return;
-  QFont small = font();
-  small.setBold(false);
-  small.setPixelSize(11);
-  painter.setFont(small);
+  painter.setFont(statusFont());
   painter.setPen(palette().color(QPalette::Text));
-  painter.drawText(QRect(width() - kStatusWidth, 0, kStatusWidth, height() - 2), Qt::AlignRight | Qt::AlignVCenter, status_);
+  const int room = statusWidth();
+  painter.drawText(QRect(width() - room, 0, room, height() - 2), Qt::AlignRight | Qt::AlignVCenter, status_);
 }
 
 }  // namespace controls

@@ -28,6 +28,9 @@ class SearchLine : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QFont statusFont() const;
+  int statusWidth() const;
+
   QColor rule_;
   QString status_;
 };

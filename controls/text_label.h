@@ -43,8 +43,11 @@ class TextLabel : public QLabel, public AccessibleControl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
- private:
+ public:
+  // Sizes a self-sizing label to its caption again, within its maximum width (after that changed).
   void fitToCaption();
+
+ private:
 
   bool autoSize_;
   int lineHeight_ = 0;

@@ -6,11 +6,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT ${DISC_CATALOG_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "browser for content discs for mobile phones")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Disc Catalog opens a content disc for mobile phones, or a mounted ISO image of\n"
-    "one, and shows what its catalogue lists: applications, games, manuals,\n"
-    "ring-tone melodies, articles, pictures and video, with each item's screenshot\n"
-    "and description. It opens an item's folder on the desktop, starts from the\n"
-    "application menu, the file manager or a terminal, and writes nothing.")
+    "Disc Catalog opens a content disc for mobile phones, or an image file of one\n"
+    "(ISO, BIN/CUE, NRG), read in place with no mounting, and shows what its\n"
+    "catalogue lists: applications, games, manuals, ring-tone melodies, articles,\n"
+    "pictures and video, with each item's screenshot and description. It opens an\n"
+    "item's folder on the desktop, plays melodies, starts from the application menu,\n"
+    "the file manager or a terminal, and writes nothing but what the user asks for.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

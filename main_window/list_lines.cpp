@@ -74,6 +74,14 @@ void TForm1::followGridScroll() {
   bar->setRange(0, grid_.MaxTopRow());
   bar->setValue(grid_.TopRow());
   bar->setVisible(grid_.ScrollBarVisible());
+  // A long title stops short of the scroll bar, where it shows, rather than being drawn over it.
+  const int toBar = bar->mapTo(this, QPoint()).x() - c_.lines[0]->mapTo(this, QPoint()).x() - 1;
+  const int room = grid_.ScrollBarVisible() ? toBar : kLineMaximumWidth;
+  for (controls::TextLabel* line : c_.lines) {
+    if (line->maximumWidth() == room) continue;
+    line->setMaximumWidth(room);
+    line->fitToCaption();
+  }
 }
 
 void TForm1::ReloadList() {

@@ -29,6 +29,7 @@ inline constexpr int kTabs = catalog::kTabCount;
 inline constexpr int kAmber = 443899;          // the chosen line, the tab strip
 inline constexpr int kTabCaption = 12676113;   // tab captions at rest
 inline constexpr int kLines = 25;
+inline constexpr int kLineMaximumWidth = 590;  // a list line's, as laid out: the wide list's width
 
 struct WindowControls {
   QWidget* client = nullptr;  // the window inside its 1-pixel frame

@@ -119,7 +119,7 @@ void buildList(WindowControls& c, QWidget* panel) {
     auto* line = label(panel, QStringLiteral("Label%1").arg(n), QPoint(192, lineTop(n)), designFont(13),
                        n == 1 ? tColor(kFirstLineColour) : QColor(Qt::black));
     line->setLineHeight(16);
-    line->setMaximumWidth(590);
+    line->setMaximumWidth(kLineMaximumWidth);
     line->setCaption(QStringLiteral("Label1"));
     c.lines[n - 1] = line;
   }

@@ -240,4 +240,18 @@ TEST_F(ItemList, LongTitleIsCutItsToolTipWhole) {
   EXPECT_EQ(controls::toolTipTime(), 30000);
 }
 
+// Where the scroll bar shows, a long title stops short of it rather than being drawn over it.
+TEST_F(ItemList, LongTitleStopsAtTheScrollBar) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "1@" + std::string(i == 0 ? 200 : 5, 'A' + i % 26) + "@F@D\r\n";
+  open({{"dbsoft.mob", lines}});
+  ASSERT_TRUE(bar()->isVisible());
+  int widest = 0;
+  for (int n = 1; n <= 25; ++n) {
+    EXPECT_LT(line(n)->mapTo(&form(), QPoint(line(n)->width(), 0)).x(), bar()->mapTo(&form(), QPoint()).x()) << n;
+    widest = std::max(widest, line(n)->width());
+  }
+  EXPECT_GT(widest, 200) << "the long title reaches the bar";
+}
+
 }  // namespace
