@@ -130,6 +130,10 @@ const DamagedCase kDamaged[] = {
     {"a track without notes", file({bytes({0x00, 0xc0, 5}) + endOfTrack()}), "no note"},
     {"a track claiming more than the file", "MThd" + be32(6) + bytes({0, 0, 0, 1, 1, 224}) + "MTrk" + be32(0xfffffff0) + kNote,
      "past the end of the file"},
+    {"a track claiming a few bytes more than the file",
+     "MThd" + be32(6) + bytes({0, 0, 0, 1, 1, 224}) + "MTrk" + be32(static_cast<uint32_t>((kNote + endOfTrack()).size() + 3)) +
+         kNote + endOfTrack(),
+     "past the end of the file"},
     {"an event cut off", file({bytes({0x00, 0x90, 60})}), "past the end of its track"},
     {"a time with no event after it", file({kNote + bytes({0x30})}), "past the end of its track"},
     {"a meta event longer than its track", file({bytes({0x00, 0xff, 0x01}) + number(5000) + "ab"}), "past the end of its track"},
@@ -147,6 +151,22 @@ const DamagedCase kDamaged[] = {
 };
 
 class DamagedMidi : public testing::TestWithParam<DamagedCase> {};
+
+// What the check tells of a playable file is true: notes repeated by running status count each,
+// and a tempo changed part-way gives the time after it at the new pace.
+TEST(MidiCheck, CountsNotesAndTimeAsTheyArePlayed) {
+  // Four note-ons, the last three by running status (a note-on of velocity 0 ends a note).
+  const std::string running = file({bytes({0x00, 0x90, 60, 100}) + number(480) + bytes({60, 0, 0x00, 62, 100}) + number(480) +
+                                    bytes({62, 0, 0x00, 64, 100, 0x00, 67, 100}) + number(480) +
+                                    bytes({0x80, 64, 0, 0x00, 67, 0}) + endOfTrack()});
+  EXPECT_EQ(melody::checkMidi(running).notes, 4u);
+  EXPECT_NEAR(melody::checkMidi(running).seconds, 1.5, 1e-9);  // 120 beats a minute
+  // A beat of 0.5 s, then the tempo halves to a beat of 1 s for two beats more.
+  const std::string slower = file({kNote + bytes({0x00, 0xff, 0x51, 3, 0x0f, 0x42, 0x40}) + number(960) +
+                                   bytes({0x90, 62, 100}) + endOfTrack()});
+  EXPECT_NEAR(melody::checkMidi(slower).seconds, 0.5 + 2.0, 1e-9);
+  EXPECT_EQ(melody::checkMidi(slower).notes, 2u);
+}
 
 TEST_P(DamagedMidi, IsRefusedSayingWhy) {
   const auto start = std::chrono::steady_clock::now();

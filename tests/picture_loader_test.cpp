@@ -40,6 +40,25 @@ TEST_F(PictureLoading, WithEveryThreadBusyTheNewerOfTwoWantedPicturesIsTheOneLoa
   EXPECT_EQ(latch->opens("a.jpg"), 0);
 }
 
+// A want overtaken by a picture that is ready already is dropped as well: it is never read.
+TEST_F(PictureLoading, AWantOvertakenByAReadyPictureIsNeverRead) {
+  PictureLoader loader(latch, 2);
+  loader.readAhead({request("b")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return latch->opens("b.jpg") == 1 && loader.take(request("b")).has_value(); }));
+  latch->hold("x.jpg");
+  latch->hold("c.jpg");
+  loader.readAhead({request("b"), request("c")});  // the other thread waits on c
+  loader.want(request("x"));
+  ASSERT_TRUE(latch->waitUntilHeld("x.jpg"));
+  ASSERT_TRUE(latch->waitUntilHeld("c.jpg"));
+  loader.want(request("a"));  // both threads are busy: it waits
+  loader.want(request("b"));  // ready: taken at once
+  EXPECT_TRUE(loader.take(request("b")).has_value());
+  latch->releaseAll();
+  QTest::qWait(200);
+  EXPECT_EQ(latch->opens("a.jpg"), 0);
+}
+
 TEST_F(PictureLoading, PicturesReadAheadAreKeptWithinTheBudget) {
   static_assert(3 * 3'000'000 > PictureLoader::kAheadBudgetBytes && 2 * 4'000'000 < PictureLoader::kAheadBudgetBytes);
   PictureLoader loader(latch, 2);  // one thread reads ahead, in order
