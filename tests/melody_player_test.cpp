@@ -136,9 +136,11 @@ TEST_F(MelodyPlayer, StopsAtOnceWhileTheDiscHoldsTheRead) {
   melodies->stop();
   EXPECT_EQ(said, std::vector<std::string>{"stopped"});
   latch->release("a.mid");
-  QTest::qWait(300);
-  EXPECT_EQ(said, std::vector<std::string>{"stopped"}) << "the melody asked for before the stop never starts";
-  EXPECT_EQ(heard.sounding, 0);
+  // The melody thread takes asks in turn: once the next one is heard, the held one was passed.
+  melodies->play(latch, ".\\Data\\Short");
+  ASSERT_TRUE(waitToHear("started short.mid"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), "started a.mid"), 0) << "the melody asked for before the stop never starts";
+  EXPECT_EQ(said.front(), "stopped");
 }
 
 struct Fault {

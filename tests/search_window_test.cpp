@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -206,6 +207,23 @@ TEST_F(SearchWindow, EscapePutsBackWhatWasShown) {
   EXPECT_FALSE(searchLine()->isVisible());
   EXPECT_EQ(form().CurrentSection, 3);
   EXPECT_TRUE(tab(2)->isVisible());
+}
+
+// The view a search puts back is the one left by any way of moving: Page Down and the wheel too.
+TEST_F(SearchWindow, EscapeAfterPageDownAndTheWheelGivesBackTheTopRow) {
+  key(Qt::Key_2, Qt::AltModifier);
+  QTest::mouseClick(tab(4), Qt::LeftButton, {}, QPoint(1, 3));  // the melodies' wide list
+  key(Qt::Key_PageDown);
+  key(Qt::Key_PageDown);
+  QWheelEvent wheel(QPointF(5, 5), line(3)->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(line(3), &wheel);
+  const View before = view();
+  ASSERT_GT(before.topRow, 0);
+  search("item", "Найдено: 570");
+  key(Qt::Key_PageDown);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(view(), before);
 }
 
 TEST_F(SearchWindow, KeysWheelAndScrollBarMoveThroughManyFinds) {
