@@ -69,16 +69,34 @@ int openFolderAt(int parent, const char* name, bool followLink) {
   return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
 }
 
-bool holdsCatalogueFolder(int folder) {
+// What a folder is to the shelf: a disc holds DB\Menu.mob (any letter case), as the window needs;
+// a folder with DB but no Menu.mob in it is a disc without its catalogue.
+enum class Holds { Nothing, Disc, DiscWithoutCatalogue };
+
+// The entry of `folder` named `name` in any letter case that is a folder (or a regular file), or "".
+std::string entryNamed(int folder, const std::string& name, bool wantFolder) {
   Folder listing(openFolderAt(folder, ".", false));  // a handle of its own: a listing moves its place
   std::vector<std::string> names;
-  if (!listing) return false;
+  if (!listing) return {};
   listing.names(names);
-  for (const std::string& name : names) {
+  for (const std::string& entry : names) {
     struct stat info {};
-    if (lower(name) == "db" && ::fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode)) return true;
+    if (lower(entry) == name && ::fstatat(folder, entry.c_str(), &info, 0) == 0 &&
+        (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode))) {
+      return entry;
+    }
   }
-  return false;
+  return {};
+}
+
+Holds whatItHolds(int folder) {
+  const std::string db = entryNamed(folder, "db", true);
+  if (db.empty()) return Holds::Nothing;
+  const int catalogue = openFolderAt(folder, db.c_str(), true);
+  if (catalogue < 0) return Holds::DiscWithoutCatalogue;
+  const bool menu = !entryNamed(catalogue, "menu.mob", false).empty();
+  ::close(catalogue);
+  return menu ? Holds::Disc : Holds::DiscWithoutCatalogue;
 }
 
 class ShelfWalk {
@@ -123,8 +141,10 @@ class ShelfWalk {
         Folder inner(openFolderAt(folder.fd(), name.c_str(), link));
         if (!inner) {
           passOver(entry, std::strerror(errno));
-        } else if (holdsCatalogueFolder(inner.fd())) {
+        } else if (const Holds holds = whatItHolds(inner.fd()); holds == Holds::Disc) {
           if (discsSeen_.insert({info.st_dev, info.st_ino}).second) shelf_.discs.push_back(entry);
+        } else if (holds == Holds::DiscWithoutCatalogue) {
+          passOver(entry, "not a disc: .\\DB\\Menu.mob: File not found");
         } else if (depth + 1 > kMaxShelfDepth) {
           if (!deepSaid_) passOver(entry, "folders deeper than " + std::to_string(kMaxShelfDepth) + " are not looked into");
           deepSaid_ = true;
@@ -159,7 +179,7 @@ class ShelfWalk {
 bool isDiscFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  const bool disc = holdsCatalogueFolder(fd);
+  const bool disc = whatItHolds(fd) == Holds::Disc;
   ::close(fd);
   return disc;
 }

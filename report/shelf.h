@@ -1,7 +1,8 @@
 #pragma once
 // A shelf of discs: the discs the command line names, each a disc's folder, an image file, or a
-// folder that holds discs and images at any depth. Inside such a folder a folder with a DB folder
-// is a disc (nothing below it is looked at); a file is an image when its name says it may be one
+// folder that holds discs and images at any depth. Inside such a folder a folder with
+// DB\Menu.mob (any letter case) is a disc, as the window needs (nothing below it is looked at;
+// one with DB but no Menu.mob is said and passed over); a file is an image when its name says it may be one
 // (.iso, .bin, .img, .mdf, .nrg, .cue in any letter case; what it is is still read from its
 // content), and an image that a cue sheet beside it names is read through the sheet alone. Links
 // are followed only while they stay inside the folder given, and no folder is walked twice. The
@@ -26,7 +27,7 @@ struct Shelf {
 // folders too deep) is one line on `err`, and the rest goes on.
 Shelf discsOnShelf(const std::vector<std::string>& locations, std::FILE* err);
 
-// A disc's folder: it holds a DB folder (any letter case).
+// A disc's folder: it holds DB\Menu.mob (any letter case).
 bool isDiscFolder(const std::string& folder);
 
 // One line on `err`: `location` and why it was passed over (a reason that begins with the

@@ -18,13 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_disc::readFile;
 
 // Every entry below `folder`, "/"-separated, links as links.
 std::vector<std::string> tree(const fs::path& folder) {
@@ -112,13 +106,9 @@ TEST_F(CopyInto, RefusedBeforeWritingWithTheReason) {
   EXPECT_EQ(tree(destination), std::vector<std::string>{"Horoscope"});
   fs::remove(destination / "Horoscope");
 
-  if (::geteuid() != 0) {  // root writes anywhere
-    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(copy(*folderDisc), EACCES);
-    fs::permissions(destination, fs::perms::owner_all);
-  } else {
-    std::printf("SKIP part: running as root, a folder without write permission is still written\n");
-  }
+  // A folder the person may not write in (permissions do not bite root, as CI runs: the copy is
+  // tried as an unprivileged user).
+  EXPECT_EQ(testing_disc::runUnprivileged([&] { return copy(*folderDisc); }), EACCES);
   EXPECT_TRUE(fs::is_empty(destination));
   destination = scratch.root() / "missing";
   EXPECT_EQ(copy(*folderDisc), ENOENT);

@@ -1,5 +1,7 @@
 #include "disc_fixture.h"
 
+#include <sstream>
+
 #include "disc/cp1251.h"
 
 #include <grp.h>
@@ -67,5 +69,12 @@ int runUnprivileged(const std::function<int()>& body) {
 }
 
 std::string cp(std::string_view utf8) { return catalog::utf8ToCp1251(utf8); }
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 }  // namespace testing_disc

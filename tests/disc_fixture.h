@@ -36,4 +36,7 @@ int runUnprivileged(const std::function<int()>& body);
 // windows-1251 bytes of UTF-8 text, for readable test data.
 std::string cp(std::string_view utf8);
 
+// The bytes of a file of the host; empty where there is none.
+std::string readFile(const std::filesystem::path& path);
+
 }  // namespace testing_disc

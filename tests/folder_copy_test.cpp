@@ -25,13 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_disc::readFile;
 
 // Answers the folder dialog with `destination` once it is up; `then` runs once the copy is under
 // way. Any other window is closed, so that the copy asked for ends (and the test with it) rather

@@ -28,14 +28,8 @@
 namespace {
 
 using testing_disc::cp;
+using testing_disc::readFile;
 using window_fixture::LivingWindow;
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string record(int category, const char* title, const char* folder) {
   return std::string(1, catalog::codeOfCategory(category)) + "@" + cp(title) + "@" + folder + "@" + cp("Описание") + "\r\n";

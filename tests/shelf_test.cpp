@@ -192,6 +192,7 @@ TEST(ShelfWalk, SaysWhatItPassesOverAndWalksEachFolderOnce) {
   testing_images::makeIso(shelf.root() / "staging", shelf.root() / "b/GAME.ISO", testing_images::kJolietAndRockRidge);
   testing_images::makeRaw(shelf.root() / "b/GAME.ISO", 1);
   fs::remove_all(shelf.root() / "staging");
+  shelf.write("a/NoCatalogue/DB/dbsoft.mob", record(1, "Тетрис без меню", "T"));
   fs::create_directory_symlink(shelf.root(), shelf.root() / "a/back to the root");
   fs::create_directory_symlink(shelf.root().parent_path(), shelf.root() / "a/up");
   ASSERT_EQ(::mkfifo((shelf.root() / "b/pipe.iso").c_str(), 0600), 0);
@@ -204,22 +205,23 @@ TEST(ShelfWalk, SaysWhatItPassesOverAndWalksEachFolderOnce) {
   EXPECT_EQ(rows[1][0], (shelf.root() / "a/Disc").string());
   EXPECT_EQ(rows[2][0], (shelf.root() / "b/GAME.ISO").string());
   EXPECT_EQ(rows[3][0], (shelf.root() / "b/GAME.mode1.cue").string());
-  EXPECT_EQ(run.err, "disc-catalog: " + (shelf.root() / "a/up").string() + ": a link leading out of " + shelf.root().string() +
+  EXPECT_EQ(run.err, "disc-catalog: " + (shelf.root() / "a/NoCatalogue").string() + ": not a disc: .\\DB\\Menu.mob: File not found\n" +
+                         "disc-catalog: " + (shelf.root() / "a/up").string() + ": a link leading out of " + shelf.root().string() +
                          ": not followed\ndisc-catalog: " + (shelf.root() / "b/pipe.iso").string() +
                          ": not a regular file: not read as a disc image\n");
 
-  if (::geteuid() == 0) {
-    std::printf("SKIP part: as root every folder can be read\n");
-    return;
-  }
+  // A folder that cannot be read is said (tried as an unprivileged user: root reads anything).
   shelf.makeFolder("c");
   fs::permissions(shelf.root() / "c", fs::perms::none);
-  const ToolRun locked = capture([&](std::FILE* out, std::FILE* err) {
-    return report::runList({shelf.root().string()}, ReportFormat::Csv, out, err);
+  std::string lockedErr;
+  const int status = testing_disc::runUnprivileged([&] {
+    const ToolRun locked = capture([&](std::FILE* out, std::FILE* err) {
+      return report::runList({shelf.root().string()}, ReportFormat::Csv, out, err);
+    });
+    return locked.err.find((shelf.root() / "c").string() + ": Permission denied") != std::string::npos ? locked.status : 100;
   });
   fs::permissions(shelf.root() / "c", fs::perms::owner_all);
-  EXPECT_EQ(locked.status, 2);
-  EXPECT_NE(locked.err.find((shelf.root() / "c").string() + ": Permission denied"), std::string::npos) << locked.err;
+  EXPECT_EQ(status, 2);
 }
 
 // A chain of folders far deeper than any shelf's is walked to the bound and said once; a disc
