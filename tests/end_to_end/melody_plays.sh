@@ -15,12 +15,7 @@ fi
 unset QT_QPA_PLATFORM
 
 work=$(mktemp -d)
-mkdir -m 700 "$work/runtime" "$work/home" "$work/server-home"
-cat >"$work/sound.pa" <<CONFIG
-load-module module-null-sink sink_name=silent rate=44100
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/native
-set-default-sink silent
-CONFIG
+mkdir -m 700 "$work/runtime" "$work/home"
 server_pid=""
 program_pid=""
 cleanup() {
@@ -29,17 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The server would ask for a session bus where none is announced, and libdbus would start one
-# through dbus-launch: it is told there is none.
-HOME=$work/server-home XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=disabled: \
-  pulseaudio -n -F "$work/sound.pa" --daemonize=no --exit-idle-time=-1 \
-  --disable-shm=yes --use-pid-file=no --system=no >"$work/server.log" 2>&1 &
-server_pid=$!
-export PULSE_SERVER=unix:$work/runtime/native
-for _ in $(seq 1 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-if ! pactl info >/dev/null 2>&1; then
-  echo "SKIP: the sound server would not start here"; tail -n 5 "$work/server.log"; exit 77
-fi
+source "$(dirname "$0")/sound_server.sh"
+start_sound_server
 
 disc_argument=()
 if [[ -f "$disc" ]]; then disc_argument=("$disc"); else cd "$disc"; fi
@@ -78,12 +64,16 @@ kill -0 "$program_pid" || { echo "FAIL: the program ended"; exit 1; }
 
 # Six rounds of Space and Space again, then a burst of presses as a held Space gives (an odd
 # number: it ends playing): the last ask is heard every time.
+# Fails unless the sink's monitor hears the program within 2.5 seconds; $1 says when.
+expect_heard() {
+  read -r peak count < <(loudest 2.5)
+  echo "$1: loudest sample $peak of $count"
+  (( peak > 100 )) || { echo "FAIL: $1: nothing was heard"; exit 1; }
+}
 for round in 1 2 3 4 5 6; do
   xdotool key --window "$window" space
   sleep 0.3
-  read -r peak count < <(loudest 2.5)
-  echo "round $round: loudest sample $peak of $count"
-  (( peak > 100 )) || { echo "FAIL: round $round was not heard"; exit 1; }
+  expect_heard "round $round"
   xdotool key --window "$window" space
   sleep 0.3
 done
@@ -91,9 +81,7 @@ presses=()
 for _ in $(seq 1 41); do presses+=(space); done
 xdotool key --window "$window" --delay 30 "${presses[@]}"
 sleep 0.5
-read -r peak count < <(loudest 2.5)
-echo "after 41 quick presses: loudest sample $peak of $count"
-(( peak > 100 )) || { echo "FAIL: the last of the quick presses was not heard"; exit 1; }
+expect_heard "after 41 quick presses"
 xdotool key --window "$window" space
 sleep 0.5
 read -r peak count < <(loudest 2)

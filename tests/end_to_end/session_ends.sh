@@ -9,6 +9,7 @@ for tool in pulseaudio pactl Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool here"; exit 77; }
 done
 unset QT_QPA_PLATFORM
+source "$(dirname "$0")/sound_server.sh"
 work=$(mktemp -d)
 server_pid="" x_pid="" program_pid=""
 cleanup() {
@@ -21,19 +22,8 @@ trap cleanup EXIT
 one_run() {
   local run=$1
   rm -rf "$work/runtime" "$work/home" "$work/server-home"
-  mkdir -m 700 "$work/runtime" "$work/home" "$work/server-home"
-  cat >"$work/sound.pa" <<CONFIG
-load-module module-null-sink sink_name=silent rate=44100
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/native
-set-default-sink silent
-CONFIG
-  HOME=$work/server-home XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=disabled: \
-    pulseaudio -n -F "$work/sound.pa" --daemonize=no --exit-idle-time=-1 \
-    --disable-shm=yes --use-pid-file=no --system=no >"$work/server.log" 2>&1 &
-  server_pid=$!
-  export PULSE_SERVER=unix:$work/runtime/native
-  for _ in $(seq 1 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-  pactl info >/dev/null 2>&1 || { echo "SKIP: the sound server would not start here"; exit 77; }
+  mkdir -m 700 "$work/runtime" "$work/home"
+  start_sound_server
   # A display of its own: the first number no other server holds.
   local display=""
   for number in $(seq 150 250); do
