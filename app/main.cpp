@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -73,7 +75,14 @@ int main(int argc, char* argv[]) {
                                                                            : report::ReportFormat::Text;
     std::vector<std::string> locations;
     for (const QString& disc : command.discs) locations.push_back(QFile::encodeName(disc).toStdString());
-    if (command.action == Action::Check) return report::runCheck(locations, format, stdout, stderr);
+    if (command.action == Action::Check) {
+      // The check decodes every thumbnail on every core, each asking for a picture's worth of
+      // memory and giving it back: served by mmap, every give-back would stop the other cores to
+      // flush their address caches. The process is the check's alone, so the allocator is told here.
+      ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+      ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+      return report::runCheck(locations, format, stdout, stderr);
+    }
     if (command.action == Action::List) return report::runList(locations, format, stdout, stderr);
     return report::runSearch(command.words.toStdString(), locations, format, stdout, stderr);
   }

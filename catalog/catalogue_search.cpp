@@ -55,7 +55,7 @@ class PlaceSet {
 }  // namespace
 
 CatalogueSearch::CatalogueSearch(const Catalogue& catalogue, unsigned threads)
-    : catalogue_(catalogue), threads_(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {
+    : threads_(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {
   firstPlace_.assign(kCategoryCount + 2, 0);
   for (int c = 1; c <= kCategoryCount; ++c) firstPlace_[c + 1] = firstPlace_[c] + catalogue.ItemCount(c);
   const auto count = static_cast<uint32_t>(firstPlace_[kCategoryCount + 1]);

@@ -53,7 +53,6 @@ class CatalogueSearch {
     uint32_t titleLength, descriptionLength;
   };
 
-  const Catalogue& catalogue_;
   unsigned threads_;
   std::vector<int> firstPlace_;  // per category 1..19 (index 0 unused) and one past the last
   std::vector<Entry> entries_;     // in the order the titles lie in memory

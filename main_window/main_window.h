@@ -84,7 +84,6 @@ class TForm1 : public QWidget {
   static constexpr std::chrono::milliseconds kSameFrame{12};
   static constexpr std::chrono::milliseconds kClickWait{50};
   void setQuickDiscWait(std::chrono::milliseconds wait);
-  picture::PictureLoader& thumbnailLoader() { return *thumbnails_; }
 
   // The search, over every category (Ctrl+F): a line where the tab strip is, the list over the
   // finds. Escape puts back what was shown before; Enter or a double click on a find goes to it as

@@ -156,7 +156,6 @@ MidiSummary checkMidi(std::string_view bytes) {
   }
   if (most > static_cast<size_t>(kMaxNotesAtOnce)) damaged("it strikes " + std::to_string(most) + " notes at one instant");
   summary.notes = events.noteTicks.size();
-  summary.firstNoteSeconds = secondsAt(events.noteTicks.front(), division, events.tempos);
   return summary;
 }
 

@@ -35,7 +35,6 @@ struct MidiSummary {
   int tracks = 0;
   uint64_t notes = 0;
   double seconds = 0;        // from the start to the last track's end, by the tempo map
-  double firstNoteSeconds = 0;
 };
 
 // The file's summary; throws MelodyError (Damaged) saying what is wrong.

@@ -87,11 +87,6 @@ std::optional<PictureLoader::Result> PictureLoader::takeWithin(const Request& re
   return take(request);
 }
 
-int PictureLoader::loadsStarted() const {
-  const Held lock(mutex_);
-  return started_;
-}
-
 bool PictureLoader::stillAsked(const Held&, const Request& request) const {
   return wanted_ == request || std::find(ahead_.begin(), ahead_.end(), request) != ahead_.end();
 }
@@ -131,7 +126,6 @@ void PictureLoader::work(std::stop_token stop) {
         ++aheadUnderWay_;
       }
       underWay_.push_back(request);
-      ++started_;
     }
     std::optional<Result> result = load(request);
     bool announce = false;

@@ -62,9 +62,6 @@ class PictureLoader : public QObject {
   // The same, waiting up to `wait` for the wanted picture.
   std::optional<Result> takeWithin(const Request& request, std::chrono::microseconds wait);
 
-  // The loads started so far (for tests and benchmarks).
-  int loadsStarted() const;
-
  signals:
   // The wanted picture's result is ready to take. Sent to the loader's own thread.
   void ready();
@@ -98,7 +95,6 @@ class PictureLoader : public QObject {
   std::vector<Request> underWay_;
   int aheadUnderWay_ = 0;
   std::vector<Done> results_;
-  int started_ = 0;
   std::vector<std::jthread> workers_;  // last: stopped and joined first
 };
 

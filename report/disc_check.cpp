@@ -1,6 +1,5 @@
 #include "report/disc_check.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,10 +161,6 @@ std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& c
   // The first exception of any worker (memory running out, say) ends the check and reaches the caller.
   std::exception_ptr failure;
   std::once_flag failed;
-  // Each decode asks for a picture's worth of memory and gives it back; served by mmap, every
-  // give-back would stop the other cores to flush their address caches.
-  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
   auto work = [&] {
     try {
       for (size_t k; (k = next++) < items.size();) {
