@@ -1,5 +1,7 @@
 #include "image_fixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,8 +18,15 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
+// std::system answers -1 where it could not wait for the command (its status lost to another
+// waiter in this process, which holds the window tests' libraries): the command is run once more.
+// A status the command gave is never retried, and is said in the failure.
 void run(const std::string& command) {
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+  int status = std::system(command.c_str());
+  if (status == -1) status = std::system(command.c_str());
+  if (status != 0) {
+    throw std::runtime_error("failed (status " + std::to_string(status) + ", " + std::strerror(errno) + "): " + command);
+  }
 }
 
 }  // namespace
