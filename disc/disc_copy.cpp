@@ -174,10 +174,13 @@ class FolderSink : public CopySink {
     if (::close(fd) != 0) failCopy(errno);
   }
   const std::string& name() const { return name_; }
+  // The copy stands in its place now: nothing of it is the half's to remove any more.
+  void placed() { placed_ = true; }
 
-  // Removes what the copy made, the last made first, and its top folder.
+  // Removes what the copy made, the last made first, and its top folder; nothing once placed.
   void discard() noexcept {
     file_ = Fd();
+    if (placed_) return;
     for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
       try {
         ::unlinkat(folderOf(made->relative).get(), made->relative.filename().c_str(), made->folder ? AT_REMOVEDIR : 0);
@@ -200,6 +203,7 @@ class FolderSink : public CopySink {
   Fd top_;
   Fd file_;
   std::vector<Made> made_;
+  bool placed_ = false;
 };
 
 // A copy's half, beside its place, made under a name of its own: `tag` says whose it is. The name
@@ -299,6 +303,7 @@ bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const
       std::error_code ignored;
       fs::remove_all(root / relative.parent_path() / sink.name(), ignored);
     }
+    sink.placed();
     const Fd marks = folderBelow(openRoot(root, false), kMarks, true);
     const Fd mark(::openat(marks.get(), markOf(relative).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (mark.get() < 0) failCopy(errno);
