@@ -122,11 +122,10 @@ int main(int argc, char* argv[]) {
   int status;
   {
     main_window::TForm1 form(disc);
-    // As the window's design has it: one viewer made right after the main window, never shown.
-    main_window::TForm2 unshown(form);
-    form.Form2 = &unshown;
+    form.makeUnshownViewer();
     form.show();
     status = application->exec();
   }
+  controls::setShell(nullptr);  // a copy for the desktop still under way is cancelled
   return melody::endOfProgram(status);
 }

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "controls/copy_progress.h"
+#include "controls/error_box.h"
 #include "controls/folder_dialog.h"
 #include "disc/catalogue_error.h"
 #include "disc/disc_copy.h"
@@ -42,34 +42,45 @@ QString copyFailure(int error, const QString& destination, const QString& name) 
 
 }  // namespace
 
-std::optional<fs::path> copyFolderTo(const catalog::Disc& disc, std::string_view windowsPath) {
-  const catalog::DiscPath from = disc.resolve(windowsPath);
-  if (!from.exists() || !from.folder) catalog::failWithErrno(ENOENT);
+std::optional<fs::path> askCopyDestination() {
   const std::optional<QString> chosen = askForFolder({.title = QString::fromUtf8("Копировать папку в…"),
                                                       .prompt = QString::fromUtf8("Папка, в которую скопировать:"),
                                                       .name = QStringLiteral("CopyDestinationDialog"),
                                                       .accept = QString::fromUtf8("Выбрать папку")},
                                                      QDir::homePath());
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  const fs::path destination = chosen->toStdString();
+  return fs::path(chosen->toStdString());
+}
+
+std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const catalog::Disc> disc, std::string_view windowsPath,
+                                         const fs::path& destination, std::function<void(const fs::path&)> copied) {
+  const catalog::DiscPath from = disc->resolve(windowsPath);
+  if (!from.exists() || !from.folder) catalog::failWithErrno(ENOENT);
   const std::string name = fs::path(from.found).filename().string();
-  catalog::CopyProgress progress;
   const QString shownName = QString::fromStdString(name);
-  try {
-    const bool copied = copyWithProgress(
-        QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName), progress,
-        [&](std::stop_token stop, std::vector<std::string>& skipped) {
-          return catalog::copyInto(disc, from, destination, name, progress, stop, &skipped);
-        });
-    if (!copied) return std::nullopt;
-  } catch (const catalog::CopyError& e) {
-    throw catalog::CatalogueError(copyFailure(e.error(), *chosen, shownName).toStdString());
-  } catch (const catalog::CatalogueError& e) {
-    // The disc's own fault, in the words the disc's errors are said in.
-    throw catalog::CatalogueError(QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what()))
-                                      .toStdString());
-  }
-  return destination / name;
+  auto job = std::make_unique<CopyJob>(
+      QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName),
+      [disc, from, destination, name](std::stop_token stop, catalog::CopyProgress& progress, std::vector<std::string>& skipped) {
+        return catalog::copyInto(*disc, from, destination, name, progress, stop, &skipped);
+      });
+  QObject::connect(job.get(), &CopyJob::finished, job.get(), [destination, name, shownName, copied](const CopyOutcome& outcome) {
+    guarded([&] {
+      const QString place = QString::fromStdString(destination.string());
+      try {
+        if (outcome.failure) std::rethrow_exception(outcome.failure);
+      } catch (const catalog::CopyError& e) {
+        throw catalog::CatalogueError(copyFailure(e.error(), place, shownName).toStdString());
+      } catch (const catalog::CatalogueError& e) {
+        // The disc's own fault, in the words the disc's errors are said in.
+        throw catalog::CatalogueError(
+            QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what())).toStdString());
+      }
+      if (!outcome.copied) return;
+      CopyJob::saySkipped(outcome.skipped);
+      copied(destination / name);
+    });
+  });
+  return job;
 }
 
 }  // namespace controls

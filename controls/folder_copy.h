@@ -5,17 +5,26 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "controls/copy_job.h"
 #include "disc/disc.h"
 
 namespace controls {
 
-// Asks where to, then copies with the progress window of the cache's copies. The copy's place;
-// nothing when the user cancelled. Throws CatalogueError saying, in the window's words, why it
-// failed and where it was to go (the disc full, the folder read-only or not the person's, a
-// folder of that name already there).
-std::optional<std::filesystem::path> copyFolderTo(const catalog::Disc& disc, std::string_view windowsPath);
+// Asks where to (a modal question); nothing when the user cancelled.
+std::optional<std::filesystem::path> askCopyDestination();
+
+// Starts the copy of the folder `windowsPath` into `destination`, under its own name, as a job
+// with the progress window of the cache's copies. `copied` gets the copy's place once it is whole;
+// it is not called when the user cancelled, nor when the copy failed: the error box says then, in
+// the window's words, why and where it was to go (the disc full, the folder read-only or not the
+// person's, a folder of that name already there). Throws CatalogueError where the path is no folder.
+std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const catalog::Disc> disc, std::string_view windowsPath,
+                                         const std::filesystem::path& destination,
+                                         std::function<void(const std::filesystem::path&)> copied);
 
 }  // namespace controls

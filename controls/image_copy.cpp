@@ -2,47 +2,51 @@
 
 #include <QStandardPaths>
 
-#include <set>
-
-#include "controls/copy_progress.h"
+#include "controls/error_box.h"
 #include "disc/disc_copy.h"
 
 namespace controls {
-namespace {
 
 namespace fs = std::filesystem;
-
-// The copies under way, by their place below the cache folder.
-std::set<fs::path>& running() {
-  static std::set<fs::path> places;
-  return places;
-}
-
-}  // namespace
 
 fs::path imageCacheFolder() {
   return fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).toStdString()) / "disc-catalog";
 }
 
-std::optional<fs::path> copyOfImageFolder(const catalog::Disc& disc, const catalog::DiscPath& path) {
-  if (!path.exists() || !path.folder) return std::nullopt;  // the desktop is handed folders only
-  const fs::path root = imageCacheFolder();
-  const fs::path relative = fs::path(disc.identity()) / path.found;
-  if (catalog::copyIsWhole(root, relative)) return root / relative;
-  if (!running().insert(relative).second) return std::nullopt;
-  struct Done {
-    const fs::path& place;
-    ~Done() { running().erase(place); }
-  } done{relative};
+ImageCopies::~ImageCopies() = default;
 
-  catalog::CopyProgress progress;
-  const bool copied = copyWithProgress(
-      QString::fromUtf8("Образ диска"), QString::fromUtf8("Копирование папки с образа диска…"), progress,
-      [&](std::stop_token stop, std::vector<std::string>& skipped) {
-        return catalog::copyOut(disc, path, root, relative, progress, stop, &skipped);
+ImageCopies::Ask ImageCopies::copyOf(std::shared_ptr<const catalog::Disc> disc, const catalog::DiscPath& path,
+                                     std::function<void(const fs::path&)> whole) {
+  if (!path.exists() || !path.folder) return Ask::NoFolder;  // the desktop is handed folders only
+  const fs::path root = imageCacheFolder();
+  const fs::path relative = fs::path(disc->identity()) / path.found;
+  if (catalog::copyIsWhole(root, relative)) {
+    whole(root / relative);
+    return Ask::Whole;
+  }
+  if (jobs_.contains(relative)) return Ask::Running;
+  auto job = std::make_unique<CopyJob>(
+      QString::fromUtf8("Образ диска"), QString::fromUtf8("Копирование папки с образа диска…"),
+      [disc, path, root, relative](std::stop_token stop, catalog::CopyProgress& progress, std::vector<std::string>& skipped) {
+        return catalog::copyOut(*disc, path, root, relative, progress, stop, &skipped);
       });
-  if (!copied) return std::nullopt;
-  return root / relative;
+  QObject::connect(job.get(), &CopyJob::finished, job.get(), [this, relative](const CopyOutcome& outcome) {
+    guarded([&] { finished(relative, outcome); });
+  });
+  jobs_.emplace(relative, Running{std::move(job), root / relative, std::move(whole)});
+  return Ask::Started;
+}
+
+void ImageCopies::finished(const fs::path& relative, const CopyOutcome& outcome) {
+  const auto found = jobs_.find(relative);
+  if (found == jobs_.end()) return;
+  Running done = std::move(found->second);
+  jobs_.erase(found);
+  done.job.release()->deleteLater();  // it is still inside its own signal
+  if (outcome.failure) std::rethrow_exception(outcome.failure);
+  if (!outcome.copied) return;
+  CopyJob::saySkipped(outcome.skipped);
+  done.whole(done.place);
 }
 
 }  // namespace controls

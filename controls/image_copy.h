@@ -1,13 +1,18 @@
 #pragma once
 // What the desktop opens of a disc image: its own copy of the folder, made once in the user's
 // cache, $XDG_CACHE_HOME/disc-catalog/<the image's identity>/<the folder's path on the disc>, and
-// reused afterwards. A copy that takes longer than half a second shows its progress and can be
-// cancelled; nothing half copied is ever opened. One copy runs per folder: asked again while it
-// runs, the running one goes on and the new ask gives nothing; the window's input is held until
-// the progress shows, and the progress window is modal.
-#include <filesystem>
-#include <optional>
+// reused afterwards. The copy is a job (copy_job.h): a copy that takes longer than half a second
+// shows its progress and can be cancelled, and the window stays live meanwhile; nothing half
+// copied is ever opened. One copy runs per folder: asked again while it runs, the running one
+// goes on and the new ask is refused.
+#include <QObject>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "controls/copy_job.h"
 #include "disc/disc.h"
 
 namespace controls {
@@ -15,9 +20,29 @@ namespace controls {
 // Where copies of the discs are kept.
 std::filesystem::path imageCacheFolder();
 
-// The copy of the folder `path`, made now if there is none; nothing when the user cancelled, when
-// the path is no folder, or when its copy is already under way. Throws CatalogueError when the
-// copy fails; what could not be copied is said in the error box, and the rest is opened.
-std::optional<std::filesystem::path> copyOfImageFolder(const catalog::Disc& disc, const catalog::DiscPath& path);
+class ImageCopies {
+ public:
+  // The copies under way are cancelled, and waited for.
+  ~ImageCopies();
+
+  enum class Ask { Whole, Started, Running, NoFolder };
+  // Has `whole` called with the place of the folder `path`'s copy once the copy is whole: at once
+  // where it is whole already, or when the copy started now is. Nothing is called when the path
+  // is no folder, when the copy is already under way, when the user cancelled, or when it failed:
+  // that is said in the error box, and what could not be copied too (the rest is opened then).
+  Ask copyOf(std::shared_ptr<const catalog::Disc> disc, const catalog::DiscPath& path,
+             std::function<void(const std::filesystem::path&)> whole);
+  bool copying() const { return !jobs_.empty(); }
+
+ private:
+  void finished(const std::filesystem::path& relative, const CopyOutcome& outcome);
+
+  struct Running {
+    std::unique_ptr<CopyJob> job;
+    std::filesystem::path place;  // where the copy goes
+    std::function<void(const std::filesystem::path&)> whole;
+  };
+  std::map<std::filesystem::path, Running> jobs_;  // by their place below the cache folder
+};
 
 }  // namespace controls

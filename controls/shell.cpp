@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "controls/image_copy.h"
 
 namespace controls {
 namespace {
@@ -28,9 +27,9 @@ void DesktopShell::openDiscPath(std::string_view windowsPath) {
   }
   // An image has no host path: the desktop opens our copy, or nothing when there is nothing to copy.
   if (!path.exists()) return;
-  if (const auto copy = copyOfImageFolder(*disc_, path)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(copy->string())));
-  }
+  copies_.copyOf(disc_, path, [](const std::filesystem::path& copy) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(copy.string())));
+  });
 }
 
 void DesktopShell::openAddress(const QString& address) {

@@ -4,7 +4,8 @@
 //
 // Disc paths are mapped and confined by the disc: a path that would leave the disc is
 // never handed on; one that does not exist is handed on as mapped, so that the desktop says so.
-// A disc image has no host paths: the desktop is handed a copy of the folder (image_copy.h).
+// A disc image has no host paths: the desktop is handed a copy of the folder (image_copy.h), once
+// it is whole; the call returns while it is made.
 // Web addresses are handed on only when they are http or https. Nothing goes through a command
 // shell. Tests install a recorder instead.
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "controls/image_copy.h"
 #include "disc/disc.h"
 
 namespace controls {
@@ -31,6 +33,7 @@ class DesktopShell : public Shell {
 
  private:
   std::shared_ptr<const catalog::Disc> disc_;
+  ImageCopies copies_;
 };
 
 void setShell(std::unique_ptr<Shell> shell);

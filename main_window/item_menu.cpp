@@ -1,18 +1,16 @@
-// The item menu: a right click on a list line, the Menu key or Shift+F10. Each entry does what its
-// key does; an entry that cannot apply to the chosen item is there but disabled. Whether the item's
-// folder is on the disc and holds a melody is looked up off the window's thread while the menu
-// shows: those entries are disabled until it is known.
+#include "main_window/item_menu.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 
 #include "controls/error_box.h"
-#include "controls/folder_copy.h"
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "main_window/disc_text.h"
 #include "main_window/keyboard_help.h"
-#include "main_window/main_window.h"
+#include "main_window/window_copy.h"
+#include "main_window/window_melody.h"
 #include "melody/melody_file.h"
 
 namespace main_window {
@@ -28,22 +26,63 @@ QAction* entry(QMenu* menu, const char* name, const char* text, const QKeySequen
 
 }  // namespace
 
-void TForm1::makeItemMenu() {
-  itemMenu_ = new QMenu(this);
-  itemMenu_->setObjectName(QStringLiteral("ItemMenu"));
-  itemMenu_->setAccessibleName(QString::fromUtf8("Действия с выбранным"));
+ItemMenu::ItemMenu(TForm1& form)
+    : form_(form), menu_(new QMenu(&form)), looks_([this](Look look) { known(std::move(look)); }, &pool_) {
+  menu_->setObjectName(QStringLiteral("ItemMenu"));
+  menu_->setAccessibleName(QString::fromUtf8("Действия с выбранным"));
   auto guarded = [](auto handler) { return [handler] { controls::guarded(handler); }; };
-  connect(entry(itemMenu_, "OpenFolder", "Открыть папку", QKeySequence(Qt::Key_Return)), &QAction::triggered, this,
-          guarded([this] { OpenItem(); }));
-  connect(entry(itemMenu_, "ShowScreenshot", "Показать снимок экрана", QKeySequence(kScreenshotKey)), &QAction::triggered,
-          this, guarded([this] { openScreenshotByKey(); }));
-  connect(entry(itemMenu_, "PlayMelody", "Играть мелодию", QKeySequence(Qt::Key_Space)), &QAction::triggered, this,
-          guarded([this] { playOrStopMelody(); }));
-  itemMenu_->addSeparator();
-  connect(entry(itemMenu_, "CopyFolder", "Копировать папку в…", QKeySequence()), &QAction::triggered, this,
-          guarded([this] { copyChosenFolder(); }));
-  connect(entry(itemMenu_, "CopyTitle", "Копировать название", QKeySequence()), &QAction::triggered, this,
-          guarded([this] { copyChosenTitle(); }));
+  TForm1* f = &form_;
+  QObject::connect(entry(menu_, "OpenFolder", "Открыть папку", QKeySequence(Qt::Key_Return)), &QAction::triggered, f,
+                   guarded([f] { f->OpenItem(); }));
+  QObject::connect(entry(menu_, "ShowScreenshot", "Показать снимок экрана", QKeySequence(kScreenshotKey)), &QAction::triggered,
+                   f, guarded([f] { f->openScreenshotByKey(); }));
+  QObject::connect(entry(menu_, "PlayMelody", "Играть мелодию", QKeySequence(Qt::Key_Space)), &QAction::triggered, f,
+                   guarded([f] { f->playOrStopMelody(); }));
+  menu_->addSeparator();
+  QObject::connect(entry(menu_, "CopyFolder", "Копировать папку в…", QKeySequence()), &QAction::triggered, f,
+                   guarded([f] { f->copyChosenFolder(); }));
+  QObject::connect(entry(menu_, "CopyTitle", "Копировать название", QKeySequence()), &QAction::triggered, f,
+                   guarded([f] { f->copyChosenTitle(); }));
+}
+
+ItemMenu::~ItemMenu() = default;
+
+void ItemMenu::open(QPoint globalPosition) {
+  const TForm1::ListedItem chosen = form_.chosenItem();
+  const bool playingIt = form_.melody_ && form_.melody_->playing() == chosen;
+  auto action = [this](const char* name) { return menu_->findChild<QAction*>(QString::fromLatin1(name)); };
+  action("ShowScreenshot")->setEnabled(form_.controls().ImageShot->isVisible());
+  QAction* play = action("PlayMelody");
+  play->setText(QString::fromUtf8(playingIt ? "Остановить мелодию" : "Играть мелодию"));
+  play->setEnabled(playingIt);
+  action("CopyFolder")->setEnabled(false);
+  const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
+
+  looks_.ask([chosen, copyRuns, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
+    Look look{.item = chosen, .copyRuns = copyRuns};
+    try {
+      const catalog::DiscPath path = disc->resolve(folder);
+      look.exists = path.exists() && path.folder;
+      if (look.exists) look.melody = melody::firstMelodyIn(*disc, path);
+    } catch (const std::exception&) {
+      // an unreadable folder: neither entry applies
+    }
+    return look;
+  });
+  menu_->popup(globalPosition);
+}
+
+void ItemMenu::known(Look look) {
+  look_ = std::move(look);
+  menu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(look_->exists && !look_->copyRuns);
+  QAction* play = menu_->findChild<QAction*>(QStringLiteral("PlayMelody"));
+  play->setEnabled(play->isEnabled() || look_->melody.has_value());
+  emit form_.itemMenuReady();
+}
+
+std::optional<catalog::DiscEntry> ItemMenu::melodyOf(TForm1::ListedItem item) const {
+  if (!look_ || look_->item != item) return std::nullopt;
+  return look_->melody;
 }
 
 // At the chosen line, for the keys.
@@ -56,48 +95,14 @@ void TForm1::openItemMenuAtChoice() {
 
 void TForm1::openItemMenu(QPoint globalPosition) {
   if (!lineHasRow(SelectedLine)) return;
-  if (!itemMenu_) makeItemMenu();
-  const ListedItem chosen = chosenItem();
-  const bool playingIt = playingItem_ && *playingItem_ == chosen;
-  auto action = [this](const char* name) { return itemMenu_->findChild<QAction*>(QString::fromLatin1(name)); };
-  action("ShowScreenshot")->setEnabled(c_.ImageShot->isVisible());
-  QAction* play = action("PlayMelody");
-  play->setText(QString::fromUtf8(playingIt ? "Остановить мелодию" : "Играть мелодию"));
-  play->setEnabled(playingIt);
-  action("CopyFolder")->setEnabled(false);
-
-  const quint64 asked = ++itemMenuAsked_;
-  folderLookups_.start([this, asked, disc = disc_, folder = chosenFolderPath()] {
-    bool exists = false, melody = false;
-    try {
-      const catalog::DiscPath path = disc->resolve(folder);
-      exists = path.exists() && path.folder;
-      melody = exists && melody::firstMelodyIn(*disc, path).has_value();
-    } catch (const std::exception&) {
-      // an unreadable folder: neither entry applies
-    }
-    QMetaObject::invokeMethod(this, [this, asked, exists, melody] { itemFolderKnown(asked, exists, melody); }, Qt::QueuedConnection);
-  });
-  itemMenu_->popup(globalPosition);
-}
-
-void TForm1::itemFolderKnown(quint64 asked, bool exists, bool holdsMelody) {
-  if (asked != itemMenuAsked_ || !itemMenu_) return;
-  itemMenu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(exists);
-  QAction* play = itemMenu_->findChild<QAction*>(QStringLiteral("PlayMelody"));
-  play->setEnabled(play->isEnabled() || holdsMelody);
-  emit itemMenuReady();
+  if (!itemMenu_) itemMenu_ = std::make_unique<ItemMenu>(*this);
+  itemMenu_->open(globalPosition);
 }
 
 void TForm1::copyChosenFolder() {
   if (!lineHasRow(SelectedLine)) return;
-  const ListedItem chosen = chosenItem();
-  const std::optional<std::filesystem::path> copy = controls::copyFolderTo(*disc_, chosenFolderPath());
-  if (!copy) return;
-  // Said where the person looks, until the next choice; the place in full in its hint.
-  const QString place = QString::fromStdString(copy->string());
-  showMelodyMark(QString::fromUtf8("✓ Скопировано"), QString::fromUtf8("Папка скопирована: %1").arg(place), place);
-  noteItem_ = chosen;
+  if (!copies_) copies_ = std::make_unique<WindowCopy>(*this);
+  copies_->copy(chosenItem(), chosenFolderPath());
 }
 
 void TForm1::copyChosenTitle() {

@@ -108,9 +108,10 @@ void TForm1::RefreshLines() {
     // Where the line stands in the whole category, which the 25 lines alone do not tell; a find
     // says where it lives too.
     const int item = grid_.TopRow() + n;
-    const int count = finds_ ? static_cast<int>(finds_->places.size()) : grid_.RowCount();
+    const std::vector<catalog::SearchHit>* finds = searchFinds();
+    const int count = finds ? static_cast<int>(finds->size()) : grid_.RowCount();
     QString place = item <= count ? QString::fromUtf8("%1 из %2").arg(item).arg(count) : QString();
-    if (finds_ && item <= count) {
+    if (finds && item <= count) {
       const QString where = whereItLives(itemOfRow(item - 1).category);
       c_.lines[n - 1]->setHint(where);
       place = where + QStringLiteral(", ") + place;
@@ -191,7 +192,8 @@ void TForm1::SetLineCursors() {
 // A line below the last row shows nothing: a click or a double click on it does nothing.
 bool TForm1::lineHasRow(int line) const {
   const int row = grid_.TopRow() + line - 1;
-  return finds_ ? static_cast<size_t>(row) < finds_->places.size() : row < grid_.RowCount();
+  const std::vector<catalog::SearchHit>* finds = searchFinds();
+  return finds ? static_cast<size_t>(row) < finds->size() : row < grid_.RowCount();
 }
 
 void TForm1::LabelClick(int line) {

@@ -17,7 +17,10 @@
 #include "main_window/design_font.h"
 #include "main_window/publisher.h"
 #include "main_window/screenshot_window.h"
-#include "main_window/search_runner.h"
+#include "main_window/item_menu.h"
+#include "main_window/window_copy.h"
+#include "main_window/window_melody.h"
+#include "main_window/window_search.h"
 #include "controls/search_line.h"
 
 namespace main_window {
@@ -83,7 +86,7 @@ void TForm1::runFirstActivation() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  const bool listHasKeys = c_.bsSkinStringGrid1->hasFocus() || (searchLine_ && searchLine_->hasFocus());
+  const bool listHasKeys = c_.bsSkinStringGrid1->hasFocus() || (search_ && search_->lineHasFocus());
   if (event->type() != QEvent::Wheel || !listHasKeys) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this || widget == c_.bsSkinStringGrid1) return false;

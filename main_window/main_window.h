@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,16 +25,17 @@
 #include "melody/melody_player.h"
 #include "picture/picture_loader.h"
 
-class QMenu;
-
 namespace controls {
 class SearchLine;
 }
 
 namespace main_window {
 
-class SearchRunner;
+class ItemMenu;
 class TForm2;
+class WindowCopy;
+class WindowMelody;
+class WindowSearch;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -91,7 +91,7 @@ class TForm1 : public QWidget {
   void openSearch();
   void closeSearch();
   void goToFind();
-  bool searching() const { return beforeSearch_.has_value(); }
+  bool searching() const;
 
   // The item on a row of the list: of the current category, or while searching the find there
   // ({0, 0} past the last).
@@ -103,20 +103,24 @@ class TForm1 : public QWidget {
   ListedItem itemOfRow(int row) const;
   ListedItem chosenItem() const { return itemOfRow(grid_.TopRow() + SelectedLine - 1); }
 
-  // The chosen item's melody (Space): played on a thread of its own by a player made at the first
-  // play, from the melody module; tests make theirs, with an audio output of their own.
+  // The chosen item's melody (Space, window_melody.h); tests make their player, with an audio
+  // output of their own.
   using MelodyPlayerMaker = std::function<std::unique_ptr<melody::MelodyPlayer>(melody::MelodyPlayer::Listener)>;
   void setMelodyPlayerMaker(MelodyPlayerMaker make) { makeMelodyPlayer_ = std::move(make); }
   void playOrStopMelody();
   void stopMelody();
   // From Space until the melody is over, stopped or refused.
-  bool melodyAsked() const { return playingItem_.has_value(); }
+  bool melodyAsked() const;
 
-  // The item menu (a right click on a line, the Menu key, Shift+F10), at `globalPosition`.
+  // The item menu (a right click on a line, the Menu key, Shift+F10), at `globalPosition`
+  // (item_menu.h); the copy of the chosen folder (window_copy.h).
   void openItemMenu(QPoint globalPosition);
   void openItemMenuAtChoice();
   void copyChosenFolder();
   void copyChosenTitle();
+
+  // As the window's design has it: one viewer made right after the main window, never shown.
+  void makeUnshownViewer();
 
   // The full-size screenshot.
   void ImageShotMouseMove();
@@ -163,6 +167,12 @@ class TForm1 : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The window's features, each a part of its own that works on the window's state.
+  friend class ItemMenu;
+  friend class WindowCopy;
+  friend class WindowMelody;
+  friend class WindowSearch;
+
   // Marks a choice under way; failures found meanwhile wait until the outermost one is complete.
   class ChoiceInProgress {
    public:
@@ -224,24 +234,15 @@ class TForm1 : public QWidget {
   void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
   std::string chosenFolderPath() const;  // the chosen item's folder, as a disc path
-  void makeSearch();
-  void searchTextChanged(const QString& text);
-  void showFinds(quint64 generation, std::shared_ptr<const catalog::SearchFinds> finds);
-  void fillListWithFinds();
+  const std::vector<catalog::SearchHit>* searchFinds() const;  // while searching, once found
   void showHomeTabLook(int category);
   QString whereItLives(int category) const;
   bool typeAheadUnderWay() const;
-  void playMelody();
-  void playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why);
-  melody::MelodyPlayer::Listener melodyListener();
-  void melodyStarted();
-  void melodyEnded();
-  void melodyFailed(const std::string& message, const std::string& detail);
+  // The badge on the thumbnail pane: what became of the chosen item's melody or copy.
   void showMelodyMark(const QString& text, const QString& spoken, const QString& hint);
+  void melodyMarkGone(const QString& spoken);
   void hideMelodyMark();
   void stopMelodyOnOtherChoice();
-  void makeItemMenu();
-  void itemFolderKnown(quint64 asked, bool exists, bool holdsMelody);
 
   WindowControls c_;
   std::shared_ptr<const catalog::Disc> disc_;
@@ -263,33 +264,19 @@ class TForm1 : public QWidget {
   std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way
   bool activated_ = false;
   bool catalogueLoaded_ = false;
-  // What the search changes, kept while it is open to be put back.
-  struct ViewBeforeSearch {
-    int topRow, row, selectedLine;
-    bool wide;
-    picture::PictureModes modes;
-    QString note;
-    bool noteShown;
-  };
-  std::optional<ViewBeforeSearch> beforeSearch_;
-  controls::SearchLine* searchLine_ = nullptr;  // made at the first Ctrl+F
-  std::unique_ptr<SearchRunner> searchRunner_;
-  std::shared_ptr<const catalog::SearchFinds> finds_;  // what the list shows while searching
-  std::shared_ptr<const catalog::CatalogueSearch> searchIndex_;  // where the finds' places are
+  std::unique_ptr<WindowSearch> search_;  // made at the first Ctrl+F
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;
   QPoint dragOffset_;
   MelodyPlayerMaker makeMelodyPlayer_;
-  std::unique_ptr<melody::MelodyPlayer> melodies_;  // made at the first play
-  bool melodyModuleLoading_ = false;
-  std::optional<std::string> melodyAwaitingPlayer_;  // the folder asked for while the player is made
-  std::optional<ListedItem> playingItem_;       // whose melody was asked for, until it is over
   std::optional<ListedItem> noteItem_;  // whose note the badge shows (a melody that could not play, a copy made)
-  controls::TextLabel* melodyMark_ = nullptr;   // the badge, made at the first play
-  QMenu* itemMenu_ = nullptr;                   // made when first opened
-  quint64 itemMenuAsked_ = 0;
-  QThreadPool folderLookups_;  // the item menu's look at the chosen folder; waited for first when the window goes
+  controls::TextLabel* melodyMark_ = nullptr;  // the badge, made when first shown
+  std::unique_ptr<TForm2> unshownViewer_;
+  // The features, made when first used; they go before what they use.
+  std::unique_ptr<WindowMelody> melody_;
+  std::unique_ptr<ItemMenu> itemMenu_;
+  std::unique_ptr<WindowCopy> copies_;
 };
 
 }  // namespace main_window

@@ -1,7 +1,5 @@
-// Space plays the chosen item's melody and Space again stops it; choosing another item, tab or
-// section, opening the screenshot or closing the window stops it too. While it plays a badge on
-// the thumbnail pane says so, and a screen reader hears when it starts and stops; why nothing
-// plays is said once, in the same badge, until the next choice.
+// The window's side of the melody (window_melody.h): Space, and the badge on the thumbnail pane
+// that says what became of the chosen item's melody or copy.
 #include <QApplication>
 
 #include "controls/panel.h"
@@ -10,7 +8,8 @@
 #include "main_window/design_font.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
-#include "melody/player_module.h"
+#include "main_window/item_menu.h"
+#include "main_window/window_melody.h"
 
 namespace main_window {
 namespace {
@@ -27,75 +26,26 @@ bool TForm1::typeAheadUnderWay() const {
 }
 
 void TForm1::playOrStopMelody() {
-  if (playingItem_) {
+  if (melody_ && melody_->playing()) {
     stopMelody();
-  } else {
-    playMelody();
+    return;
   }
-}
-
-void TForm1::playMelody() {
   if (!lineHasRow(SelectedLine)) return;
-  std::string folder = chosenFolderPath();
   hideMelodyMark();
-  playingItem_ = chosenItem();
-  if (melodies_) {
-    melodies_->play(disc_, std::move(folder));
-    return;
+  if (!melody_) {
+    melody_ = std::make_unique<WindowMelody>(*this);
+    if (makeMelodyPlayer_) melody_->setPlayerMaker(makeMelodyPlayer_);
   }
-  melodyAwaitingPlayer_ = std::move(folder);
-  if (makeMelodyPlayer_) {
-    playerReady(makeMelodyPlayer_(melodyListener()), {});
-    return;
-  }
-  if (std::exchange(melodyModuleLoading_, true)) return;
-  melody::loadMelodyModule(this, [this](melody::MakeMelodyPlayer make, const std::string& why) {
-    melodyModuleLoading_ = false;
-    playerReady(std::unique_ptr<melody::MelodyPlayer>(make ? make(melodyListener()) : nullptr), why);
-  });
-}
-
-void TForm1::playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why) {
-  if (!player) {
-    melodyAwaitingPlayer_.reset();
-    if (playingItem_) melodyFailed("Мелодии не играют: нет модуля звука", why);
-    return;
-  }
-  melodies_ = std::move(player);
-  if (const std::optional<std::string> folder = std::exchange(melodyAwaitingPlayer_, std::nullopt)) melodies_->play(disc_, *folder);
+  const ListedItem chosen = chosenItem();
+  // The item menu's look at the folder, where it looked at this one, tells the melody's file.
+  melody_->play(chosen, chosenFolderPath(), itemMenu_ ? itemMenu_->melodyOf(chosen) : std::nullopt);
 }
 
 void TForm1::stopMelody() {
-  melodyAwaitingPlayer_.reset();
-  if (melodies_) melodies_->stop();
-  if (playingItem_) melodyEnded();
+  if (melody_) melody_->stop();
 }
 
-melody::MelodyPlayer::Listener TForm1::melodyListener() {
-  return {.started = [this](const std::string&) { melodyStarted(); },
-          .stopped = [this] { melodyEnded(); },
-          .failed = [this](const std::string& message, const std::string& detail) { melodyFailed(message, detail); }};
-}
-
-void TForm1::melodyStarted() {
-  if (!playingItem_) return;
-  const QString title = discText(catalogue_.Title(playingItem_->category, playingItem_->item));
-  showMelodyMark(QString::fromUtf8("♪ Играет мелодия"), QString::fromUtf8("Играет мелодия: %1").arg(title), QString());
-}
-
-void TForm1::melodyEnded() {
-  if (!std::exchange(playingItem_, std::nullopt)) return;
-  // Its name changed is what a screen reader speaks.
-  if (melodyMark_ && melodyMark_->isVisible()) melodyMark_->setAccessibleName(QString::fromUtf8("Мелодия остановлена"));
-  hideMelodyMark();
-}
-
-void TForm1::melodyFailed(const std::string& message, const std::string& detail) {
-  if (!playingItem_) return;
-  noteItem_ = std::exchange(playingItem_, std::nullopt);
-  const QString text = QString::fromStdString(message);
-  showMelodyMark(text, text, QString::fromStdString(detail));
-}
+bool TForm1::melodyAsked() const { return melody_ && melody_->playing(); }
 
 // The badge: the tab strip's amber on the tab captions' blue, at the thumbnail pane's lower right
 // (the list's, in the wide layout).
@@ -119,6 +69,12 @@ void TForm1::showMelodyMark(const QString& text, const QString& spoken, const QS
   melodyMark_->show();
 }
 
+// The badge's melody is over: a screen reader hears its name changed to `spoken`, then it goes.
+void TForm1::melodyMarkGone(const QString& spoken) {
+  if (melodyMark_ && melodyMark_->isVisible()) melodyMark_->setAccessibleName(spoken);
+  hideMelodyMark();
+}
+
 void TForm1::hideMelodyMark() {
   noteItem_.reset();
   if (melodyMark_) melodyMark_->hide();
@@ -126,7 +82,7 @@ void TForm1::hideMelodyMark() {
 
 // After every choice: a melody or its fault belongs to the item it was asked for.
 void TForm1::stopMelodyOnOtherChoice() {
-  if (playingItem_ && chosenItem() != *playingItem_) stopMelody();
+  if (melody_ && melody_->playing() && chosenItem() != *melody_->playing()) stopMelody();
   if (noteItem_ && chosenItem() != *noteItem_) hideMelodyMark();
 }
 

@@ -62,4 +62,9 @@ void TForm1::openScreenshot(picture::PictureLoader::Result picture) {
   Form2->exec();
 }
 
+void TForm1::makeUnshownViewer() {
+  unshownViewer_ = std::make_unique<TForm2>(*this);
+  Form2 = unshownViewer_.get();
+}
+
 }  // namespace main_window

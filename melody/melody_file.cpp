@@ -44,13 +44,17 @@ std::optional<catalog::DiscEntry> firstMelodyIn(const catalog::Disc& disc, const
 Melody readMelody(const catalog::Disc& disc, const catalog::DiscPath& folder) {
   const std::optional<catalog::DiscEntry> file = firstMelodyIn(disc, folder);
   if (!file) throw MelodyError(MelodyError::Kind::NoMelody, "the item's folder holds no melody file");
-  if (file->size > kMaxMelodyBytes) {
-    throw MelodyError(MelodyError::Kind::TooLarge, "the melody file holds " + std::to_string(file->size) + " bytes, more than the " +
+  return readMelody(disc, *file);
+}
+
+Melody readMelody(const catalog::Disc& disc, const catalog::DiscEntry& file) {
+  if (file.size > kMaxMelodyBytes) {
+    throw MelodyError(MelodyError::Kind::TooLarge, "the melody file holds " + std::to_string(file.size) + " bytes, more than the " +
                                                     std::to_string(kMaxMelodyBytes) + " any telephone melody comes near");
   }
   Melody melody;
-  melody.name = file->name;
-  catalog::FileBytes bytes = catalog::readWhole(*disc.open(file->path), kMaxMelodyBytes);
+  melody.name = file.name;
+  catalog::FileBytes bytes = catalog::readWhole(*disc.open(file.path), kMaxMelodyBytes);
   melody.bytes.assign(bytes.data(), bytes.size());
   melody.summary = checkMidi(melody.bytes);
   return melody;

@@ -21,5 +21,7 @@ struct Melody {
 // The melody of the folder, read and checked. Throws MelodyError (NoMelody, Damaged) or the disc's
 // CatalogueError.
 Melody readMelody(const catalog::Disc& disc, const catalog::DiscPath& folder);
+// The same, of the melody file `file` (firstMelodyIn's answer).
+Melody readMelody(const catalog::Disc& disc, const catalog::DiscEntry& file);
 
 }  // namespace melody

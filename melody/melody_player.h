@@ -8,6 +8,7 @@
 // nothing of sound is in the program before a melody is asked for.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "disc/disc.h"
@@ -24,8 +25,10 @@ class MelodyPlayer {
   };
   virtual ~MelodyPlayer() = default;
   // Plays the first melody of the item's folder (its disc path, windows-1251) from its beginning,
-  // in place of what plays; the path is looked up on the melody's thread.
-  virtual void play(std::shared_ptr<const catalog::Disc> disc, std::string folder) = 0;
+  // in place of what plays; the path is looked up on the melody's thread, unless `file` says
+  // which it is (firstMelodyIn's answer, found already).
+  virtual void play(std::shared_ptr<const catalog::Disc> disc, std::string folder,
+                    std::optional<catalog::DiscEntry> file = std::nullopt) = 0;
   // Silence; `stopped` is called at once where something was asked to play.
   virtual void stop() = 0;
   // From play until stopped, over or failed.

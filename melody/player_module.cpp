@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cstdio>
@@ -22,28 +21,30 @@ std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& pro
   return {programFolder, (programFolder / ".." / kModuleDir).lexically_normal()};
 }
 
-void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make, const std::string& why)> done) {
-  QStringList places;
+std::vector<std::filesystem::path> melodyModuleFiles() {
+  std::vector<std::filesystem::path> files;
   for (const std::filesystem::path& folder : modulePlaces(QCoreApplication::applicationDirPath().toStdString())) {
-    places << QString::fromStdString((folder / kMelodyModule).string());
+    files.push_back(folder / kMelodyModule);
   }
-  QThreadPool::globalInstance()->start([context, places, done = std::move(done)] {
-    MakeMelodyPlayer make = nullptr;
-    std::string why;
-    for (const QString& place : places) {
-      if (!QFileInfo(place).isFile()) continue;
-      QLibrary module(place);  // never unloaded: the players it makes live to the program's end
-      module.setLoadHints(QLibrary::PreventUnloadHint);
-      make = reinterpret_cast<MakeMelodyPlayer>(module.resolve(kMakeMelodyPlayer));
-      if (make) {
-        moduleLoaded = true;
-        break;
-      }
-      why = module.errorString().toStdString();
+  return files;
+}
+
+MelodyModule loadMelodyModule(const std::vector<std::filesystem::path>& files) {
+  MelodyModule loaded;
+  for (const std::filesystem::path& file : files) {
+    const QString place = QString::fromStdString(file.string());
+    if (!QFileInfo(place).isFile()) continue;
+    QLibrary module(place);  // never unloaded: the players it makes live to the program's end
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    loaded.make = reinterpret_cast<MakeMelodyPlayer>(module.resolve(kMakeMelodyPlayer));
+    if (loaded.make) {
+      moduleLoaded = true;
+      return loaded;
     }
-    if (!make && why.empty()) why = std::string("the program's ") + kMelodyModule + " is missing";
-    QMetaObject::invokeMethod(context, [make, why, done] { done(make, why); }, Qt::QueuedConnection);
-  });
+    loaded.why = module.errorString().toStdString();
+  }
+  if (loaded.why.empty()) loaded.why = std::string("the program's ") + kMelodyModule + " is missing";
+  return loaded;
 }
 
 int endOfProgram(int status) {

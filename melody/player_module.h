@@ -1,11 +1,7 @@
 #pragma once
-// Loads the melody module off the window's thread (it brings FluidSynth, Qt Multimedia and the
-// sound server's library, tens of milliseconds of loading) and hands its maker back on the
-// thread of `context`.
-#include <QObject>
-
+// Loads the melody module, which brings FluidSynth, Qt Multimedia and the sound server's
+// library: tens of milliseconds of loading, which the window has done off its thread.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +16,15 @@ inline constexpr const char* kMelodyModule = "disc-catalog-melody.so";
 // `../<libdir>/disc-catalog/`, as installed.
 std::vector<std::filesystem::path> modulePlaces(const std::filesystem::path& programFolder);
 
-// Loads the module from the first of those places that has it. `done` gets the maker, or none and why.
-void loadMelodyModule(QObject* context, std::function<void(MakeMelodyPlayer make, const std::string& why)> done);
+// The module's files in those places for this program, first to try first.
+std::vector<std::filesystem::path> melodyModuleFiles();
+
+struct MelodyModule {
+  MakeMelodyPlayer make = nullptr;
+  std::string why;  // where make is none: why
+};
+// Loads the module from the first of `files` that has it. Any thread.
+MelodyModule loadMelodyModule(const std::vector<std::filesystem::path>& files);
 
 // The program's last step, once its windows are gone: `status`, returned from main. Once the
 // module was loaded the program ends here instead, its statics left as they are: the sound

@@ -46,11 +46,12 @@ class MelodyWorker : public QObject {
 
   std::atomic<quint64> wanted{0};  // the generation asked for last: older asks are skipped
 
-  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const std::string& folder) {
+  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const std::string& folder,
+            const std::optional<catalog::DiscEntry>& file) {
     silence();
     if (generation != wanted) return;
     try {
-      Melody melody = readMelody(*disc, disc->resolve(folder));
+      Melody melody = file ? readMelody(*disc, *file) : readMelody(*disc, disc->resolve(folder));
       if (generation != wanted) return;
       if (!synth_) synth_ = std::make_unique<Synth>(options_.soundFont);
       if (!output_) output_ = options_.makeOutput();
@@ -141,12 +142,12 @@ SynthPlayer::~SynthPlayer() {
   --playersRunning;
 }
 
-void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string folder) {
+void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string folder, std::optional<catalog::DiscEntry> file) {
   const quint64 generation = ++generation_;
   worker_->wanted = generation;
   active_ = true;
-  QMetaObject::invokeMethod(worker_, [w = worker_, generation, disc = std::move(disc), folder = std::move(folder)] {
-    w->play(generation, disc, folder);
+  QMetaObject::invokeMethod(worker_, [w = worker_, generation, disc = std::move(disc), folder = std::move(folder), file = std::move(file)] {
+    w->play(generation, disc, folder, file);
   }, Qt::QueuedConnection);
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +48,24 @@ void pickWhenAsked(const QString& destination, std::function<void()> then = {}) 
   });
 }
 
+// Asks where to and copies, as the window does, then waits for the copy's job to end: the copy's
+// place, or nothing where it was cancelled or failed (then the error box has said why).
+std::optional<fs::path> copyFolderTo(std::shared_ptr<const catalog::Disc> disc, std::string_view folder) {
+  const std::optional<fs::path> destination = controls::askCopyDestination();
+  if (!destination) return std::nullopt;
+  std::optional<fs::path> copied;
+  std::unique_ptr<controls::CopyJob> job =
+      controls::startFolderCopy(std::move(disc), folder, *destination, [&](const fs::path& copy) { copied = copy; });
+  QSignalSpy finished(job.get(), &controls::CopyJob::finished);
+  EXPECT_TRUE(finished.wait(20000));
+  return copied;
+}
+
+// A disc of the test's own, for the copy's job, which shares the disc it copies from.
+std::shared_ptr<const catalog::Disc> borrowed(const catalog::Disc& disc) {
+  return std::shared_ptr<const catalog::Disc>(&disc, [](const catalog::Disc*) {});
+}
+
 class FolderCopy : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +88,7 @@ TEST_F(FolderCopy, FromAFolderDiscAndFromAnImageByteForByte) {
   for (const auto& from : discs()) {
     QTemporaryDir destination;
     pickWhenAsked(destination.path());
-    const std::optional<fs::path> copy = controls::copyFolderTo(*from, ".\\Data\\Soft\\Prog");
+    const std::optional<fs::path> copy = copyFolderTo(from, ".\\Data\\Soft\\Prog");
     const fs::path expected = fs::path(destination.path().toStdString()) / "Prog";
     ASSERT_EQ(copy, expected);
     EXPECT_EQ(readFile(expected / "setup.exe"), binary);
@@ -90,12 +109,10 @@ TEST_F(FolderCopy, WhatIsThereIsNeverReplaced) {
     fs::create_directory(there);
     std::ofstream(there / "mine.txt") << "mine";
     pickWhenAsked(destination.path());
-    try {
-      controls::copyFolderTo(*from, ".\\Data\\Soft\\Prog");
-      ADD_FAILURE() << "copied over what was there";
-    } catch (const catalog::CatalogueError& e) {
-      EXPECT_EQ(std::string(e.what()), "В папке «" + destination.path().toStdString() + "» уже есть «Prog»: ничего не скопировано");
-    }
+    qt_fixture::recorded().clear();
+    EXPECT_EQ(copyFolderTo(from, ".\\Data\\Soft\\Prog"), std::nullopt) << "copied over what was there";
+    EXPECT_EQ(qt_fixture::recorded().errors,
+              QStringList{QString::fromStdString("В папке «" + destination.path().toStdString() + "» уже есть «Prog»: ничего не скопировано")});
     EXPECT_EQ(readFile(there / "mine.txt"), "mine");
     EXPECT_FALSE(fs::exists(there / "setup.exe"));
     EXPECT_EQ(std::distance(fs::directory_iterator(destination.path().toStdString()), fs::directory_iterator()), 1);
@@ -111,11 +128,17 @@ TEST_F(FolderCopy, CancelledLeavesNothingBehind) {
     pickWhenAsked(destination.path(), [&] {
       ASSERT_TRUE(latch.waitUntilHeld("readme.txt"));
       // The progress window shows after half a second; cancelled there, the held read goes on.
-      ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()); }, 5000));
-      QApplication::activeModalWidget()->findChild<QPushButton*>()->click();  // its one button: Отмена
+      QProgressDialog* progress = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (top->objectName() == "CopyProgress" && top->isVisible()) progress = qobject_cast<QProgressDialog*>(top);
+        }
+        return progress != nullptr;
+      }, 5000));
+      progress->findChild<QPushButton*>()->click();  // its one button: Отмена
       latch.release("readme.txt");
     });
-    EXPECT_EQ(controls::copyFolderTo(latch, ".\\Data\\Soft\\Prog"), std::nullopt);
+    EXPECT_EQ(copyFolderTo(borrowed(latch), ".\\Data\\Soft\\Prog"), std::nullopt);
     EXPECT_TRUE(QDir(destination.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
   }
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());

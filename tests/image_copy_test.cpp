@@ -1,9 +1,10 @@
 // The copy of an image's folder for the desktop: asked again while it runs (its read held by the
-// test), no second copy starts; once whole, it is reused without a read.
+// test), no second copy starts, and the window thread never waited for it; once whole, it is
+// reused without a read.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include "controls/image_copy.h"
 #include "disc/disc.h"
@@ -27,22 +28,28 @@ TEST(ImageCopy, OneCopyPerFolderWhileItRuns) {
   const catalog::DiscPath game = latch.resolve(".\\Data\\Game");
   latch.hold("a.txt");
 
-  std::optional<fs::path> second = fs::path("not asked");
-  QTimer::singleShot(0, [&] {
-    // The first copy's loop runs, its read of a.txt held.
-    EXPECT_TRUE(latch.waitUntilHeld("a.txt"));
-    second = controls::copyOfImageFolder(latch, game);
-    latch.release("a.txt");
-  });
-  const std::optional<fs::path> first = controls::copyOfImageFolder(latch, game);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(second, std::nullopt);  // the running copy goes on; no second one
+  auto shared = std::shared_ptr<const catalog::Disc>(&latch, [](const catalog::Disc*) {});
+  controls::ImageCopies copies;
+  std::vector<fs::path> opened;
+  auto open = [&](const fs::path& copy) { opened.push_back(copy); };
+  EXPECT_EQ(copies.copyOf(shared, game, open), controls::ImageCopies::Ask::Started);
+  // The copy's read of a.txt is held: the window is live, and a second ask is refused by the
+  // running copy, not by timing.
+  ASSERT_TRUE(latch.waitUntilHeld("a.txt"));
+  EXPECT_EQ(copies.copyOf(shared, game, open), controls::ImageCopies::Ask::Running);
+  EXPECT_TRUE(opened.empty());
+  latch.release("a.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 20000));
+  ASSERT_EQ(opened.size(), 1u);  // the running copy went on; no second one
+  const fs::path first = opened[0];
+  EXPECT_FALSE(copies.copying());
   EXPECT_EQ(latch.opens("a.txt"), 1);
-  EXPECT_TRUE(fs::exists(*first / "b.txt"));
-  EXPECT_EQ(controls::copyOfImageFolder(latch, game), first);  // whole: reused
+  EXPECT_TRUE(fs::exists(first / "b.txt"));
+  EXPECT_EQ(copies.copyOf(shared, game, open), controls::ImageCopies::Ask::Whole);  // whole: reused
+  EXPECT_EQ(opened, (std::vector<fs::path>{first, first}));
   EXPECT_EQ(latch.opens("a.txt"), 1);
   // A file is never a folder to open.
-  EXPECT_EQ(controls::copyOfImageFolder(latch, latch.resolve(".\\Data\\Game\\a.txt")), std::nullopt);
+  EXPECT_EQ(copies.copyOf(shared, latch.resolve(".\\Data\\Game\\a.txt"), open), controls::ImageCopies::Ask::NoFolder);
   qputenv("XDG_CACHE_HOME", before);
 }
 

@@ -299,10 +299,12 @@ TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
   });
   copyEntry->trigger();
+  // The copy is a job: the window is live while it runs, and the badge says when it is whole.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return badgeSays("✓ Скопировано"); }, 20000));
   const std::filesystem::path copy = std::filesystem::path(destination.path().toStdString()) / "first";
   EXPECT_EQ(readFile(copy / "tune.mid"), midi_maker::oneNote(69, 9600));
   EXPECT_EQ(readFile(copy / "foto.jpg"), window_fixture::jpeg(QSize(80, 60)));
-  EXPECT_TRUE(badgeSays("✓ Скопировано"));
+  ASSERT_TRUE(badgeSays("✓ Скопировано"));
   EXPECT_EQ(badge()->toolTip().toStdString(), copy.string());
   key(Qt::Key_Down);
   EXPECT_FALSE(badge()->isVisible()) << "the word goes with the next choice";

@@ -1,0 +1,64 @@
+#include "controls/copy_job.h"
+
+#include <QMetaObject>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+#include "controls/error_box.h"
+
+namespace controls {
+
+CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* parent) : QObject(parent) {
+  dialog_ = std::make_unique<QProgressDialog>(what, QString::fromUtf8("Отмена"), 0, 1000);
+  dialog_->setObjectName(QStringLiteral("CopyProgress"));
+  dialog_->setWindowTitle(title);
+  dialog_->setMinimumDuration(500);
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  connect(dialog_.get(), &QProgressDialog::canceled, this, &CopyJob::cancel);
+  connect(&ticks_, &QTimer::timeout, this, &CopyJob::tick);
+  ticks_.start(50);
+  dialog_->setValue(0);  // starts the dialog's clock: it shows itself once half a second has passed
+  worker_ = std::jthread([this, work = std::move(work)](std::stop_token stop) {
+    try {
+      outcome_.copied = work(stop, progress_, outcome_.skipped);
+    } catch (...) {
+      outcome_.failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(this, &CopyJob::end, Qt::QueuedConnection);
+  });
+}
+
+CopyJob::~CopyJob() {
+  worker_.request_stop();
+  if (worker_.joinable()) worker_.join();
+}
+
+void CopyJob::cancel() { worker_.request_stop(); }
+
+void CopyJob::tick() {
+  const uint64_t total = progress_.bytesTotal;
+  const int value = total ? static_cast<int>(progress_.bytesDone * 1000 / total) : 0;
+  dialog_->setValue(value);
+  emit progressed(value);
+}
+
+void CopyJob::end() {
+  worker_.join();
+  running_ = false;
+  ticks_.stop();
+  dialog_.reset();
+  emit finished(outcome_);
+}
+
+void CopyJob::saySkipped(const std::vector<std::string>& skipped) {
+  if (skipped.empty()) return;
+  QString lines;
+  constexpr size_t kShown = 20;
+  for (size_t k = 0; k < std::min(skipped.size(), kShown); ++k) lines += QLatin1Char('\n') + QString::fromStdString(skipped[k]);
+  if (skipped.size() > kShown) lines += QStringLiteral("\n…");
+  reportError(QString::fromUtf8("Скопировано не всё:") + lines);
+}
+
+}  // namespace controls

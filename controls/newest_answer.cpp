@@ -1,0 +1,46 @@
+#include "controls/newest_answer.h"
+
+namespace controls {
+
+NewestAnswerBase::NewestAnswerBase(QThreadPool* pool) : pool_(pool ? pool : QThreadPool::globalInstance()) {}
+
+NewestAnswerBase::~NewestAnswerBase() {
+  newest_.request_stop();
+  std::unique_lock guard(running_->lock);
+  running_->done.wait(guard, [this] { return running_->count == 0; });
+}
+
+void NewestAnswerBase::cancel() {
+  ++asked_;
+  awaiting_ = false;
+  newest_.request_stop();
+}
+
+quint64 NewestAnswerBase::start(std::function<void(std::stop_token, quint64)> work) {
+  newest_.request_stop();
+  newest_ = std::stop_source();
+  const quint64 asked = ++asked_;
+  awaiting_ = true;
+  {
+    const std::lock_guard guard(running_->lock);
+    ++running_->count;
+  }
+  pool_->start([running = running_, work = std::move(work), stop = newest_.get_token(), asked] {
+    try {
+      work(stop, asked);
+    } catch (...) {
+      // dropped with its answer
+    }
+    const std::lock_guard guard(running->lock);
+    if (--running->count == 0) running->done.notify_all();
+  });
+  return asked;
+}
+
+bool NewestAnswerBase::takeAnswer(quint64 asked) {
+  if (asked != asked_ || !awaiting_) return false;
+  awaiting_ = false;
+  return true;
+}
+
+}  // namespace controls

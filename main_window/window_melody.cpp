@@ -1,0 +1,70 @@
+#include "main_window/window_melody.h"
+
+#include "main_window/disc_text.h"
+
+namespace main_window {
+
+WindowMelody::WindowMelody(TForm1& form)
+    : form_(form), module_([this](melody::MelodyModule module) {
+        playerReady(std::unique_ptr<melody::MelodyPlayer>(module.make ? module.make(listener()) : nullptr), module.why);
+      }) {}
+
+WindowMelody::~WindowMelody() = default;
+
+void WindowMelody::play(TForm1::ListedItem item, std::string folder, std::optional<catalog::DiscEntry> file) {
+  playing_ = item;
+  if (player_) {
+    player_->play(form_.disc_, std::move(folder), std::move(file));
+    return;
+  }
+  awaitingPlayer_ = Ask{std::move(folder), std::move(file)};
+  if (makePlayer_) {
+    playerReady(makePlayer_(listener()), {});
+    return;
+  }
+  if (module_.awaiting()) return;
+  module_.ask([files = melody::melodyModuleFiles()](std::stop_token) { return melody::loadMelodyModule(files); });
+}
+
+void WindowMelody::playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why) {
+  if (!player) {
+    awaitingPlayer_.reset();
+    if (playing_) failed("Мелодии не играют: нет модуля звука", why);
+    return;
+  }
+  player_ = std::move(player);
+  if (std::optional<Ask> ask = std::exchange(awaitingPlayer_, std::nullopt)) player_->play(form_.disc_, std::move(ask->folder), std::move(ask->file));
+}
+
+void WindowMelody::stop() {
+  awaitingPlayer_.reset();
+  if (player_) player_->stop();
+  if (playing_) ended();
+}
+
+melody::MelodyPlayer::Listener WindowMelody::listener() {
+  return {.started = [this](const std::string&) { started(); },
+          .stopped = [this] { ended(); },
+          .failed = [this](const std::string& message, const std::string& detail) { failed(message, detail); }};
+}
+
+void WindowMelody::started() {
+  if (!playing_) return;
+  const QString title = discText(form_.catalogue_.Title(playing_->category, playing_->item));
+  form_.showMelodyMark(QString::fromUtf8("♪ Играет мелодия"), QString::fromUtf8("Играет мелодия: %1").arg(title), QString());
+}
+
+void WindowMelody::ended() {
+  if (!std::exchange(playing_, std::nullopt)) return;
+  form_.melodyMarkGone(QString::fromUtf8("Мелодия остановлена"));
+}
+
+void WindowMelody::failed(const std::string& message, const std::string& detail) {
+  if (!playing_) return;
+  const TForm1::ListedItem item = *std::exchange(playing_, std::nullopt);
+  const QString text = QString::fromStdString(message);
+  form_.showMelodyMark(text, text, QString::fromStdString(detail));
+  form_.noteItem_ = item;
+}
+
+}  // namespace main_window

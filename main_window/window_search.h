@@ -1,0 +1,65 @@
+#pragma once
+// The window's search over every category (Ctrl+F): a line where the tab strip is, and the list
+// shows the finds of what is typed there, title finds first. The view before the search is kept
+// and put back by Escape; Enter or a double click goes to the chosen find as a person would.
+//
+// The finds are looked for off the window thread (controls::NewestAnswer); each text typed
+// overtakes the one before it. They come back as the items they are, so that the window needs
+// nothing of the search's index.
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "catalog/catalogue_search.h"
+#include "controls/newest_answer.h"
+#include "picture/picture_fit.h"
+
+namespace controls {
+class SearchLine;
+}
+
+namespace main_window {
+
+class TForm1;
+
+class WindowSearch {
+ public:
+  // Made at the first Ctrl+F; the window outlives it.
+  explicit WindowSearch(TForm1& form);
+  ~WindowSearch();
+
+  void open();
+  void close();
+  void goToFind();
+  bool isOpen() const { return before_.has_value(); }
+  // While open: the finds shown, in the list's order (null until the first answer).
+  const std::vector<catalog::SearchHit>* finds() const { return finds_.get(); }
+  bool lineHasFocus() const;
+
+ private:
+  // What the search changes, kept while it is open to be put back.
+  struct ViewBeforeSearch {
+    int topRow, row, selectedLine;
+    bool wide;
+    picture::PictureModes modes;
+    QString note;
+    bool noteShown;
+  };
+  using Finds = std::shared_ptr<const std::vector<catalog::SearchHit>>;
+  struct Memory;  // the index and the last finds, shared by the searches off the window thread
+
+  void textChanged(const QString& text);
+  void showFinds(std::optional<Finds> finds);
+  void fillList();
+
+  TForm1& form_;
+  controls::SearchLine* line_ = nullptr;
+  std::optional<ViewBeforeSearch> before_;
+  Finds finds_;
+  std::shared_ptr<Memory> memory_;
+  controls::NewestAnswer<std::optional<Finds>> answers_;  // last: its work goes first
+};
+
+}  // namespace main_window
