@@ -108,9 +108,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
       const QString choices = formats.mid(0, formats.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + formats.back();
       return refuse(QStringLiteral("--format %1: %2 takes %3").arg(wanted, name, choices));
     }
-    tool.format = wanted == QLatin1String("json") ? CommandLine::Format::Json
-                  : wanted == QLatin1String("csv") ? CommandLine::Format::Csv
-                                                   : CommandLine::Format::Text;
+    tool.format = wanted == QLatin1String("json") ? report::ReportFormat::Json
+                  : wanted == QLatin1String("csv") ? report::ReportFormat::Csv
+                                                   : report::ReportFormat::Text;
     // A location that is not there is said by the tool, which goes on with the others.
     return tool;
   }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/disc_check.h"
+
 namespace app {
 
 struct CommandLine {
@@ -15,14 +17,13 @@ struct CommandLine {
     List,      // print the catalogue of `discs` in `format`
     Search,    // print the items of `discs` that hold `words`, in `format`
   };
-  enum class Format { Text, Json, Csv };
   Action action = Action::Run;
   QString disc;
   QStringList discs;  // for List and Search: discs, images and folders of them (the current directory when none)
   QString words;
   QString text;
   int exitCode = 0;
-  Format format = Format::Text;
+  report::ReportFormat format = report::ReportFormat::Text;
 };
 
 // `arguments` as QCoreApplication gives them, the program's own name first.

@@ -43,15 +43,15 @@ app::CommandLine commandLine(int argc, char* argv[]) {
 // The one place the disc is opened: a folder (empty: the current one) or an image file, shared by
 // the window, the desktop's shell and the viewer. A folder becomes the current one: the program
 // works on the disc as if started in its root. Null, with the reason in `why`, when it is neither.
-std::shared_ptr<const catalog::Disc> openTheDisc(const QString& location, std::string& why) {
+std::shared_ptr<const disc::Disc> openTheDisc(const QString& location, std::string& why) {
   if (!location.isEmpty() && QFileInfo(location).isDir() && !QDir::setCurrent(location)) {
     why = QFile::encodeName(location).toStdString() + ": cannot enter the folder";
     return nullptr;
   }
   try {
-    if (location.isEmpty() || QFileInfo(location).isDir()) return catalog::openDisc(std::filesystem::current_path());
-    return catalog::openDisc(QFile::encodeName(location).toStdString());
-  } catch (const catalog::CatalogueError& e) {
+    if (location.isEmpty() || QFileInfo(location).isDir()) return disc::openDisc(std::filesystem::current_path());
+    return disc::openDisc(QFile::encodeName(location).toStdString());
+  } catch (const disc::CatalogueError& e) {
     why = e.what();
     return nullptr;
   }
@@ -70,9 +70,7 @@ int main(int argc, char* argv[]) {
 
   using Action = app::CommandLine::Action;
   if (command.action == Action::Check || command.action == Action::List || command.action == Action::Search) {
-    const auto format = command.format == app::CommandLine::Format::Json  ? report::ReportFormat::Json
-                        : command.format == app::CommandLine::Format::Csv ? report::ReportFormat::Csv
-                                                                           : report::ReportFormat::Text;
+    const report::ReportFormat format = command.format;
     std::vector<std::string> locations;
     for (const QString& disc : command.discs) locations.push_back(QFile::encodeName(disc).toStdString());
     if (command.action == Action::Check) {
@@ -89,7 +87,7 @@ int main(int argc, char* argv[]) {
 
   // The disc given is opened now, so that a file that is none is refused like every other wrong
   // argument: one line, no display needed.
-  std::shared_ptr<const catalog::Disc> disc;
+  std::shared_ptr<const disc::Disc> disc;
   std::string why;
   if (command.action != app::CommandLine::Action::FindDisc && !(disc = openTheDisc(command.disc, why))) {
     std::fprintf(stderr, "disc-catalog: %s. Try 'disc-catalog --help'.\n", why.c_str());

@@ -13,13 +13,13 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s DISC\n", argv[0]);
     return 2;
   }
-  const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(argv[1]);
+  const std::unique_ptr<disc::Disc> disc = disc::openDisc(argv[1]);
   catalog::Catalogue catalogue;
   catalogue.LoadCatalogue(*disc, "root");
   int decoded = 0;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) {
     for (int i = 1; i <= catalogue.ItemCount(c); ++i) {
-      const catalog::DiscPath path = disc->resolve(catalog::thumbnailPath(c, catalogue.Folder(c, i)));
+      const disc::DiscPath path = disc->resolve(catalog::thumbnailPath(c, catalogue.Folder(c, i)));
       if (!path.isFile()) continue;
       const QString name = QString::fromStdString(path.found);
       picture::JpegPicture::fromBytes(picture::JpegPicture::readBytes(*disc, path, name), name).decode(QSize(292, 217));

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
   if (!bench::oneDisc(argc, argv)) return 2;
   bench::drawOffscreen();
   controls::Application app(argc, argv);
-  main_window::TForm1 form{catalog::openDisc(argv[1])};
+  main_window::TForm1 form{disc::openDisc(argv[1])};
   if (!bench::showAndActivate(form)) return 1;
 
   const int steps = form.catalogue().ItemCount(1) - 1;

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   catalog::Catalogue catalogue;
   const auto start = std::chrono::steady_clock::now();
   try {
-    catalogue.LoadCatalogue(catalog::FolderDisc(argv[1]), locale);
+    catalogue.LoadCatalogue(disc::FolderDisc(argv[1]), locale);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "load_catalogue: %s\n", e.what());
     return 1;

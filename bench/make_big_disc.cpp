@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
   const fs::path disc = argv[1];
   const long total = std::stol(argv[2]);
   std::vector<std::string> words;
-  for (const char* w : kWords) words.push_back(catalog::utf8ToCp1251(w));
+  for (const char* w : kWords) words.push_back(disc::utf8ToCp1251(w));
 
   std::mt19937 random(20261215);
   auto word = [&] { return words[random() % words.size()]; };

@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
   if (!bench::oneDisc(argc, argv)) return 2;
   bench::drawOffscreen();
   controls::Application app(argc, argv);
-  main_window::TForm1 form{catalog::openDisc(argv[1])};
+  main_window::TForm1 form{disc::openDisc(argv[1])};
   std::atomic<Clock::rep> firstSound{0};
   std::atomic<Clock::rep> lastPull{0}, worstGap{0};
   form.setMelodyPlayerMaker([&](melody::MelodyPlayer::Listener listener) {
@@ -132,7 +132,7 @@ int main(int argc, char* argv[]) {
 
   // The same melody played while the window steps through the list (Down every 33 ms, as a held
   // key, each step a choice that repaints the list and loads a thumbnail) for 5 s.
-  const auto songDisc = std::make_shared<catalog::MemoryDisc>(std::map<std::string, std::string>{{"song/song.mid", song}});
+  const auto songDisc = std::make_shared<disc::MemoryDisc>(std::map<std::string, std::string>{{"song/song.mid", song}});
   std::atomic<Clock::rep> songPull{0}, songGap{0};
   std::atomic<long> songPulls{0};
   melody::SynthPlayer background(

@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
   bench::drawOffscreen();
   controls::Application app(argc, argv);
   const long bare = residentKib();
-  main_window::TForm1 form{catalog::openDisc(argv[1])};
+  main_window::TForm1 form{disc::openDisc(argv[1])};
   if (!bench::showAndActivate(form)) return 1;
   const long withCatalogue = residentKib();
 

@@ -10,13 +10,13 @@
 
 #include "disc/disc.h"
 
-class SlowDisc : public catalog::Disc {
+class SlowDisc : public disc::Disc {
  public:
-  explicit SlowDisc(std::shared_ptr<const catalog::Disc> inner, std::chrono::milliseconds firstOpen = std::chrono::milliseconds(100))
+  explicit SlowDisc(std::shared_ptr<const disc::Disc> inner, std::chrono::milliseconds firstOpen = std::chrono::milliseconds(100))
       : inner_(std::move(inner)), firstOpen_(firstOpen) {}
 
-  catalog::DiscPath resolve(std::string_view path) const override { return inner_->resolve(path); }
-  std::unique_ptr<catalog::DiscFile> open(const catalog::DiscPath& path) const override {
+  disc::DiscPath resolve(std::string_view path) const override { return inner_->resolve(path); }
+  std::unique_ptr<disc::DiscFile> open(const disc::DiscPath& path) const override {
     bool first;
     {
       const std::lock_guard lock(mutex_);
@@ -25,14 +25,14 @@ class SlowDisc : public catalog::Disc {
     if (first) std::this_thread::sleep_for(firstOpen_);
     return inner_->open(path);
   }
-  std::vector<catalog::DiscEntry> list(const catalog::DiscPath& folder) const override { return inner_->list(folder); }
+  std::vector<disc::DiscEntry> list(const disc::DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return inner_->onHost(); }
-  std::optional<std::filesystem::path> hostPath(const catalog::DiscPath& path) const override { return inner_->hostPath(path); }
+  std::optional<std::filesystem::path> hostPath(const disc::DiscPath& path) const override { return inner_->hostPath(path); }
   uint64_t capacity() const override { return inner_->capacity(); }
 
  private:
-  std::shared_ptr<const catalog::Disc> inner_;
+  std::shared_ptr<const disc::Disc> inner_;
   std::chrono::milliseconds firstOpen_;
   mutable std::mutex mutex_;
   mutable std::set<std::string> opened_;

@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
   if (!bench::oneDisc(argc, argv)) return 2;
   bench::drawOffscreen();
   controls::Application app(argc, argv);
-  main_window::TForm1 form{std::make_shared<SlowDisc>(catalog::openDisc(argv[1]))};
+  main_window::TForm1 form{std::make_shared<SlowDisc>(disc::openDisc(argv[1]))};
   if (!bench::showAndActivate(form)) return 1;
   settle();
 

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
   controls::ToolTipTimeFilter toolTips;
   app.installEventFilter(&toolTips);
   // As main.cpp does: the disc is opened before the window, the current folder where none is given.
-  const std::shared_ptr<catalog::Disc> disc = catalog::openDisc(argc > 1 ? argv[1] : ".");
+  const std::shared_ptr<disc::Disc> disc = disc::openDisc(argc > 1 ? argv[1] : ".");
   main_window::TForm1 form(disc);
   new QuitAfterFirstFrame(&form);
   form.show();

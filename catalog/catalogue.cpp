@@ -15,33 +15,33 @@ constexpr std::string_view kDbFolder = ".\\DB";
 
 }  // namespace
 
-FileBytes readCatalogueFile(const Disc& disc, std::string_view path) {
-  FileBytes bytes = readDiscFile(disc, path, kMaxCatalogueFileBytes);
+disc::FileBytes readCatalogueFile(const disc::Disc& disc, std::string_view path) {
+  disc::FileBytes bytes = disc::readDiscFile(disc, path, kMaxCatalogueFileBytes);
   if (static_cast<size_t>(std::count(bytes.data(), bytes.data() + bytes.size(), '\n')) >= kMaxCatalogueFileLines) {
-    throw CatalogueError(messageForErrno(EFBIG));
+    throw disc::CatalogueError(disc::messageForErrno(EFBIG));
   }
   return bytes;
 }
 
-LineList Catalogue::readLines(const Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace) {
+LineList Catalogue::readLines(const disc::Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace) {
   try {
     files_.push_back(readCatalogueFile(disc, kCatalogueFiles[file]));
-  } catch (const CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     failures.emplace_back(e.what());
     if (trace) trace->unreadable[file] = e.what();
     return {};
   }
-  FileBytes& bytes = files_.back();
+  disc::FileBytes& bytes = files_.back();
   LineList lines = splitLinesInPlace(bytes.data(), bytes.size());
   if (trace) trace->lines[file] = lines.size();
   return lines;
 }
 
-std::vector<std::string> Catalogue::LoadCatalogue(const Disc& disc, const std::string& collationLocale, LoadTrace* trace) {
-  const DiscPath db = disc.resolve(kDbFolder);
+std::vector<std::string> Catalogue::LoadCatalogue(const disc::Disc& disc, const std::string& collationLocale, LoadTrace* trace) {
+  const disc::DiscPath db = disc.resolve(kDbFolder);
   // A DB behind a link off the disc is as missing as its files would be.
-  if (db.state == DiscPath::State::Outside) throw CatalogueError(messageForErrno(ENOENT));
-  if (!db.exists() || !db.folder) throw CatalogueError(messageForErrno(ENOTDIR));
+  if (db.state == disc::DiscPath::State::Outside) throw disc::CatalogueError(disc::messageForErrno(ENOENT));
+  if (!db.exists() || !db.folder) throw disc::CatalogueError(disc::messageForErrno(ENOTDIR));
   std::vector<std::string> failures;
 
   // 1. Merge the five databases into one run of lines.

@@ -18,11 +18,14 @@ namespace catalog {
 
 inline constexpr int kMenuLines = 100;
 
+// The menu file: a folder (or an image) that holds it is a disc.
+inline constexpr const char* kMenuFile = ".\\DB\\Menu.mob";
+
 // The eight files of the DB folder in the order they are read: the five record databases, the
 // menu file and the two about files.
 inline constexpr std::array<std::string_view, 8> kCatalogueFiles = {
     ".\\DB\\dbsoft.mob",  ".\\DB\\dbjava.mob", ".\\DB\\dbinstruktion.mob",    ".\\DB\\dbMIDI.mob",
-    ".\\DB\\dbArticles.mob", ".\\DB\\Menu.mob", ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
+    ".\\DB\\dbArticles.mob", kMenuFile, ".\\DB\\AboutManual.mob", ".\\DB\\AboutMIDI.mob"};
 inline constexpr size_t kRecordDatabaseCount = 5;
 
 // A disc of a thousand items has catalogue files of a hundred kilobytes; a file past either bound
@@ -31,7 +34,7 @@ inline constexpr uint64_t kMaxCatalogueFileBytes = uint64_t{64} << 20;
 inline constexpr size_t kMaxCatalogueFileLines = size_t{1} << 20;
 
 // One catalogue file's bytes, for the loader and the audit alike. Throws CatalogueError.
-FileBytes readCatalogueFile(const Disc& disc, std::string_view path);
+disc::FileBytes readCatalogueFile(const disc::Disc& disc, std::string_view path);
 
 // What a load met, file by file and line by line, for the audit of a disc's catalogue files. Its
 // lines are views into the catalogue's own files: it lives no longer than the catalogue.
@@ -50,7 +53,7 @@ class Catalogue {
   // back in the order of the files, so that a scratched disc still shows all that could be read.
   // A disc with no DB folder at all is no disc: CatalogueError, and nothing is filled. `trace`,
   // where given, is filled for the audit.
-  std::vector<std::string> LoadCatalogue(const Disc& disc, const std::string& collationLocale, LoadTrace* trace = nullptr);
+  std::vector<std::string> LoadCatalogue(const disc::Disc& disc, const std::string& collationLocale, LoadTrace* trace = nullptr);
 
   // Read access. Categories are 1..19, items 1..ItemCount, menu lines 1..100; anything outside
   // gives 0 or the empty string.
@@ -73,10 +76,10 @@ class Catalogue {
   };
 
   const Item* item(int category, int item) const;
-  LineList readLines(const Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace);
+  LineList readLines(const disc::Disc& disc, size_t file, std::vector<std::string>& failures, LoadTrace* trace);
 
   // The file contents; every text of the tables is a view into them.
-  std::vector<FileBytes> files_;
+  std::vector<disc::FileBytes> files_;
   size_t lineCount_ = 0;
   size_t sortedLineCount_ = 0;
   std::array<std::vector<Item>, kCategoryCount> items_;

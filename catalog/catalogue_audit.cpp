@@ -51,7 +51,7 @@ std::vector<DiscFault> auditCatalogueFiles(const LoadTrace& trace) {
       faults.push_back(fault("line-empty", file, number, "an empty line gives no item"));
     } else if (!categoryOfCode(record.code())) {
       faults.push_back(fault("line-unknown-code", file, number,
-                             "unknown code \"" + cp1251ToUtf8(record.code().substr(0, 20)) + "\": the line gives no item"));
+                             "unknown code \"" + disc::cp1251ToUtf8(record.code().substr(0, 20)) + "\": the line gives no item"));
     } else if (!isKept[i]) {
       faults.push_back(fault("line-repeat", file, number, "repeats an earlier line (letter case ignored): one item for both"));
     } else if (record.title().empty() || record.folder().empty() || record.description().empty()) {

@@ -119,14 +119,14 @@ CaseInsensitiveOrder::CaseInsensitiveOrder(const std::string& icuLocale) : colla
 CaseInsensitiveOrder::~CaseInsensitiveOrder() { ucol_close(collator_); }
 
 int CaseInsensitiveOrder::compare(std::string_view a, std::string_view b) const {
-  const std::u16string wa = cp1251ToUtf16(a);
-  const std::u16string wb = cp1251ToUtf16(b);
+  const std::u16string wa = disc::cp1251ToUtf16(a);
+  const std::u16string wb = disc::cp1251ToUtf16(b);
   return ucol_strcoll(collator_, reinterpret_cast<const UChar*>(wa.data()), static_cast<int32_t>(wa.size()),
                       reinterpret_cast<const UChar*>(wb.data()), static_cast<int32_t>(wb.size()));
 }
 
 std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::string_view> lines) const {
-  std::vector<KeyedLine, LargePageAllocator<KeyedLine>> keyed(lines.size());
+  std::vector<KeyedLine, disc::LargePageAllocator<KeyedLine>> keyed(lines.size());
   for (size_t i = 0; i < keyed.size(); ++i) keyed[i].position = i;
 
   // Each thread makes the keys of one slice and sorts it; the slices are merged afterwards.
@@ -180,9 +180,9 @@ std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::stri
     order.push_back(keyed[begin].position);
     if (end - begin == 1) continue;
     kept.clear();
-    kept.insert(caseFoldedCp1251(lines[keyed[begin].position]));
+    kept.insert(disc::caseFoldedCp1251(lines[keyed[begin].position]));
     for (size_t i = begin + 1; i < end; ++i) {
-      if (kept.insert(caseFoldedCp1251(lines[keyed[i].position])).second) order.push_back(keyed[i].position);
+      if (kept.insert(disc::caseFoldedCp1251(lines[keyed[i].position])).second) order.push_back(keyed[i].position);
     }
   }
   return order;

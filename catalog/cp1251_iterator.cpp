@@ -30,15 +30,15 @@ UBool hasNext(UCharIterator* it) { return it->index < it->length; }
 UBool hasPrevious(UCharIterator* it) { return it->index > 0; }
 
 UChar32 current(UCharIterator* it) {
-  return it->index < it->length ? cp1251ToUnicode(bytesOf(it)[it->index]) : U_SENTINEL;
+  return it->index < it->length ? disc::cp1251ToUnicode(bytesOf(it)[it->index]) : U_SENTINEL;
 }
 
 UChar32 next(UCharIterator* it) {
-  return it->index < it->length ? cp1251ToUnicode(bytesOf(it)[it->index++]) : U_SENTINEL;
+  return it->index < it->length ? disc::cp1251ToUnicode(bytesOf(it)[it->index++]) : U_SENTINEL;
 }
 
 UChar32 previous(UCharIterator* it) {
-  return it->index > 0 ? cp1251ToUnicode(bytesOf(it)[--it->index]) : U_SENTINEL;
+  return it->index > 0 ? disc::cp1251ToUnicode(bytesOf(it)[--it->index]) : U_SENTINEL;
 }
 
 uint32_t getState(const UCharIterator* it) { return static_cast<uint32_t>(it->index); }

@@ -1,5 +1,6 @@
 #include "catalog/disc_search.h"
 
+#include "catalog/catalogue.h"
 #include "disc/catalogue_error.h"
 #include "disc/disc.h"
 
@@ -7,8 +8,8 @@ namespace catalog {
 
 bool holdsCatalogue(const std::filesystem::path& root) {
   try {
-    return openDisc(root)->fileExists(".\\DB\\Menu.mob");
-  } catch (const CatalogueError&) {
+    return disc::openDisc(root)->fileExists(kMenuFile);
+  } catch (const disc::CatalogueError&) {
     return false;  // neither a folder nor a disc image
   }
 }

@@ -13,7 +13,7 @@
 
 namespace catalog {
 
-using LineList = std::vector<std::string_view, LargePageAllocator<std::string_view>>;
+using LineList = std::vector<std::string_view, disc::LargePageAllocator<std::string_view>>;
 
 // Dropped bytes are squeezed out of each line in place, so the views point into `bytes` and live
 // as long as it does.

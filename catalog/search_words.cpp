@@ -21,17 +21,17 @@ std::array<unsigned char, 256> makeFolding() {
   std::array<unsigned char, 256> folding{};
   auto byteOf = [](char16_t unit) -> int {
     for (int b = 0; b < 256; ++b) {
-      if (cp1251ToUnicode(static_cast<unsigned char>(b)) == unit) return b;
+      if (disc::cp1251ToUnicode(static_cast<unsigned char>(b)) == unit) return b;
     }
     return -1;
   };
   for (int b = 0; b < 256; ++b) {
-    const char16_t unit = cp1251ToUnicode(static_cast<unsigned char>(b));
+    const char16_t unit = disc::cp1251ToUnicode(static_cast<unsigned char>(b));
     if (!u_isalnum(unit)) {
       folding[b] = kBreak;
       continue;
     }
-    std::u16string folded = caseFolded(std::u16string_view(&unit, 1));
+    std::u16string folded = disc::caseFolded(std::u16string_view(&unit, 1));
     if (folded == u"ё") folded = u"е";
     const int to = folded.size() == 1 ? byteOf(folded[0]) : -1;
     folding[b] = static_cast<unsigned char>(to >= 0 ? to : b);
@@ -77,7 +77,7 @@ SearchKeys keysOf(unsigned char letter) {
 int cp1251ByteOf(UChar32 c) {
   if (c < 0x80) return static_cast<int>(c);
   for (int b = 0x80; b < 256; ++b) {
-    if (cp1251ToUnicode(static_cast<unsigned char>(b)) == c) return b;
+    if (disc::cp1251ToUnicode(static_cast<unsigned char>(b)) == c) return b;
   }
   return -1;
 }

@@ -32,7 +32,7 @@ struct CopyOutcome {
 class CopyJob : public QObject {
   Q_OBJECT
  public:
-  using Work = std::function<bool(std::stop_token, catalog::CopyProgress& progress, std::vector<std::string>& skipped)>;
+  using Work = std::function<bool(std::stop_token, disc::CopyProgress& progress, std::vector<std::string>& skipped)>;
   // Starts `work` at once; its progress window is titled `title` and says `what`.
   CopyJob(const QString& title, const QString& what, Work work, QObject* parent = nullptr);
   // A job that goes while its copy runs asks it to stop and waits for it.
@@ -54,7 +54,7 @@ class CopyJob : public QObject {
   void tick();
   void end();
 
-  catalog::CopyProgress progress_;
+  disc::CopyProgress progress_;
   CopyOutcome outcome_;
   bool running_ = true;
   QTimer ticks_;

@@ -52,27 +52,27 @@ std::optional<fs::path> askCopyDestination() {
   return fs::path(chosen->toStdString());
 }
 
-std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const catalog::Disc> disc, std::string_view windowsPath,
+std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const disc::Disc> disc, std::string_view windowsPath,
                                          const fs::path& destination, std::function<void(const fs::path&)> copied) {
-  const catalog::DiscPath from = disc->resolve(windowsPath);
-  if (!from.exists() || !from.folder) catalog::failWithErrno(ENOENT);
+  const disc::DiscPath from = disc->resolve(windowsPath);
+  if (!from.exists() || !from.folder) disc::failWithErrno(ENOENT);
   const std::string name = fs::path(from.found).filename().string();
   const QString shownName = QString::fromStdString(name);
   auto job = std::make_unique<CopyJob>(
       QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName),
-      [disc, from, destination, name](std::stop_token stop, catalog::CopyProgress& progress, std::vector<std::string>& skipped) {
-        return catalog::copyInto(*disc, from, destination, name, progress, stop, &skipped);
+      [disc, from, destination, name](std::stop_token stop, disc::CopyProgress& progress, std::vector<std::string>& skipped) {
+        return disc::copyInto(*disc, from, destination, name, progress, stop, &skipped);
       });
   QObject::connect(job.get(), &CopyJob::finished, job.get(), [destination, name, shownName, copied](const CopyOutcome& outcome) {
     guarded([&] {
       const QString place = QString::fromStdString(destination.string());
       try {
         if (outcome.failure) std::rethrow_exception(outcome.failure);
-      } catch (const catalog::CopyError& e) {
-        throw catalog::CatalogueError(copyFailure(e.error(), place, shownName).toStdString());
-      } catch (const catalog::CatalogueError& e) {
+      } catch (const disc::CopyError& e) {
+        throw disc::CatalogueError(copyFailure(e.error(), place, shownName).toStdString());
+      } catch (const disc::CatalogueError& e) {
         // The disc's own fault, in the words the disc's errors are said in.
-        throw catalog::CatalogueError(
+        throw disc::CatalogueError(
             QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what())).toStdString());
       }
       if (!outcome.copied) return;

@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> askCopyDestination();
 // it is not called when the user cancelled, nor when the copy failed: the error box says then, in
 // the window's words, why and where it was to go (the disc full, the folder read-only or not the
 // person's, a folder of that name already there). Throws CatalogueError where the path is no folder.
-std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const catalog::Disc> disc, std::string_view windowsPath,
+std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const disc::Disc> disc, std::string_view windowsPath,
                                          const std::filesystem::path& destination,
                                          std::function<void(const std::filesystem::path&)> copied);
 

@@ -15,20 +15,20 @@ fs::path imageCacheFolder() {
 
 ImageCopies::~ImageCopies() = default;
 
-ImageCopies::Ask ImageCopies::copyOf(std::shared_ptr<const catalog::Disc> disc, const catalog::DiscPath& path,
+ImageCopies::Ask ImageCopies::copyOf(std::shared_ptr<const disc::Disc> disc, const disc::DiscPath& path,
                                      std::function<void(const fs::path&)> whole) {
   if (!path.exists() || !path.folder) return Ask::NoFolder;  // the desktop is handed folders only
   const fs::path root = imageCacheFolder();
   const fs::path relative = fs::path(disc->identity()) / path.found;
-  if (catalog::copyIsWhole(root, relative)) {
+  if (disc::copyIsWhole(root, relative)) {
     whole(root / relative);
     return Ask::Whole;
   }
   if (jobs_.contains(relative)) return Ask::Running;
   auto job = std::make_unique<CopyJob>(
       QString::fromUtf8("Образ диска"), QString::fromUtf8("Копирование папки с образа диска…"),
-      [disc, path, root, relative](std::stop_token stop, catalog::CopyProgress& progress, std::vector<std::string>& skipped) {
-        return catalog::copyOut(*disc, path, root, relative, progress, stop, &skipped);
+      [disc, path, root, relative](std::stop_token stop, disc::CopyProgress& progress, std::vector<std::string>& skipped) {
+        return disc::copyOut(*disc, path, root, relative, progress, stop, &skipped);
       });
   QObject::connect(job.get(), &CopyJob::finished, job.get(), [this, relative](const CopyOutcome& outcome) {
     guarded([&] { finished(relative, outcome); });

@@ -30,7 +30,7 @@ class ImageCopies {
   // where it is whole already, or when the copy started now is. Nothing is called when the path
   // is no folder, when the copy is already under way, when the user cancelled, or when it failed:
   // that is said in the error box, and what could not be copied too (the rest is opened then).
-  Ask copyOf(std::shared_ptr<const catalog::Disc> disc, const catalog::DiscPath& path,
+  Ask copyOf(std::shared_ptr<const disc::Disc> disc, const disc::DiscPath& path,
              std::function<void(const std::filesystem::path&)> whole);
   bool copying() const { return !jobs_.empty(); }
 

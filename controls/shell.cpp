@@ -14,12 +14,12 @@ std::unique_ptr<Shell>& currentShell() {
 
 }  // namespace
 
-DesktopShell::DesktopShell(std::shared_ptr<const catalog::Disc> disc) : disc_(std::move(disc)) {}
+DesktopShell::DesktopShell(std::shared_ptr<const disc::Disc> disc) : disc_(std::move(disc)) {}
 
 void DesktopShell::openDiscPath(std::string_view windowsPath) {
-  const catalog::DiscPath path = disc_->resolve(windowsPath);
+  const disc::DiscPath path = disc_->resolve(windowsPath);
   // A file named as the folder is never handed to the desktop, which would run what it holds.
-  if (path.state == catalog::DiscPath::State::Outside || (path.exists() && !path.folder)) return;
+  if (path.state == disc::DiscPath::State::Outside || (path.exists() && !path.folder)) return;
   if (const std::optional<std::filesystem::path> host = disc_->hostPath(path)) {
     const QString local = QString::fromStdString(std::filesystem::absolute(*host).lexically_normal().string());
     QDesktopServices::openUrl(QUrl::fromLocalFile(local));

@@ -27,12 +27,12 @@ class Shell {
 
 class DesktopShell : public Shell {
  public:
-  explicit DesktopShell(std::shared_ptr<const catalog::Disc> disc);
+  explicit DesktopShell(std::shared_ptr<const disc::Disc> disc);
   void openDiscPath(std::string_view windowsPath) override;
   void openAddress(const QString& address) override;
 
  private:
-  std::shared_ptr<const catalog::Disc> disc_;
+  std::shared_ptr<const disc::Disc> disc_;
   ImageCopies copies_;
 };
 

@@ -5,7 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-namespace catalog {
+namespace disc {
 
 std::u16string caseFolded(std::u16string_view text) {
   // No character folds to more than three.
@@ -21,4 +21,4 @@ std::u16string caseFolded(std::u16string_view text) {
 
 std::u16string caseFoldedCp1251(std::string_view text) { return caseFolded(cp1251ToUtf16(text)); }
 
-}  // namespace catalog
+}  // namespace disc

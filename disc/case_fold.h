@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace catalog {
+namespace disc {
 
 std::u16string caseFolded(std::u16string_view text);
 
 // The case-folded Unicode text of windows-1251 bytes.
 std::u16string caseFoldedCp1251(std::string_view text);
 
-}  // namespace catalog
+}  // namespace disc

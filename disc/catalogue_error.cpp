@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace catalog {
+namespace disc {
 
 std::string messageForErrno(int error) {
   switch (error) {
@@ -26,4 +26,4 @@ std::string messageForErrno(int error) {
 
 void failWithErrno(int error) { throw CatalogueError(messageForErrno(error)); }
 
-}  // namespace catalog
+}  // namespace disc

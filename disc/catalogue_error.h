@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace catalog {
+namespace disc {
 
 class CatalogueError : public std::runtime_error {
  public:
@@ -18,4 +18,4 @@ std::string messageForErrno(int error);
 // Throws the error for an errno value.
 [[noreturn]] void failWithErrno(int error);
 
-}  // namespace catalog
+}  // namespace disc

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 // Filled once from ICU's own windows-1251 converter, so the mapping is ICU's; every later
@@ -96,4 +96,4 @@ std::string utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
-}  // namespace catalog
+}  // namespace disc

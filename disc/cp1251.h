@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace catalog {
+namespace disc {
 
 // The code points of the 256 windows-1251 bytes; the one byte the code page leaves undefined
 // (0x98) gives U+FFFD.
@@ -24,4 +24,4 @@ std::string cp1251ToUtf8(std::string_view text);
 // Characters windows-1251 cannot hold become '?'. Invalid UTF-8 becomes '?' too.
 std::string utf8ToCp1251(std::string_view utf8);
 
-}  // namespace catalog
+}  // namespace disc

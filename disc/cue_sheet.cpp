@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 // Sheets are a few lines; anything larger is no sheet.
@@ -112,4 +112,4 @@ std::optional<CueTrack> cueSheetDataTrack(const std::filesystem::path& sheet) {
   return std::nullopt;
 }
 
-}  // namespace catalog
+}  // namespace disc

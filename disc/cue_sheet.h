@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace catalog {
+namespace disc {
 
 bool looksLikeCueSheet(const std::filesystem::path& file);
 
@@ -23,4 +23,4 @@ struct CueTrack {
 // nullopt when the sheet names no data track, or names its file with a folder, a drive or "..".
 std::optional<CueTrack> cueSheetDataTrack(const std::filesystem::path& sheet);
 
-}  // namespace catalog
+}  // namespace disc

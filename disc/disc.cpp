@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,7 +13,7 @@
 #include "disc/folder_disc.h"
 #include "disc/image_disc.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 // How many links one path may pass through: more is a loop.
@@ -75,4 +78,9 @@ std::unique_ptr<Disc> openDisc(const std::filesystem::path& location) {
   return std::make_unique<ImageDisc>(location);
 }
 
-}  // namespace catalog
+bool namedAsImage(std::string_view name) {
+  constexpr std::array<std::string_view, 6> kImageSuffixes{".iso", ".bin", ".img", ".mdf", ".nrg", ".cue"};
+  return std::any_of(kImageSuffixes.begin(), kImageSuffixes.end(), [&](std::string_view suffix) { return hasSuffix(name, suffix); });
+}
+
+}  // namespace disc

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace catalog {
+namespace disc {
 
 struct DiscPath {
   enum class State {
@@ -137,4 +137,9 @@ class Disc {
 // a sentence saying why when it is neither.
 std::unique_ptr<Disc> openDisc(const std::filesystem::path& location);
 
-}  // namespace catalog
+// Whether a file's name is one disc images are given (.iso, .bin, .img, .mdf, .nrg, .cue, any
+// letter case): what a walk over a shelf of discs tries to open. What the file is, openDisc reads
+// from its content, never from its name.
+bool namedAsImage(std::string_view name);
+
+}  // namespace disc

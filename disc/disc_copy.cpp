@@ -15,7 +15,7 @@
 #include "disc/catalogue_error.h"
 #include "disc/fnv_hash.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -336,4 +336,4 @@ bool copyInto(const Disc& disc, const DiscPath& from, const fs::path& destinatio
   return true;
 }
 
-}  // namespace catalog
+}  // namespace disc

@@ -17,7 +17,7 @@
 #include "disc/catalogue_error.h"
 #include "disc/disc.h"
 
-namespace catalog {
+namespace disc {
 
 // A copy that failed where it writes, on the host: `error` (an errno value) says what, for the
 // words a person is told (the disc full, the folder read-only, a name already there).
@@ -86,4 +86,4 @@ bool copyOut(const Disc& disc, const DiscPath& from, const std::filesystem::path
 bool copyInto(const Disc& disc, const DiscPath& from, const std::filesystem::path& destination, const std::string& name,
               CopyProgress& progress, std::stop_token stop, std::vector<std::string>* skipped = nullptr);
 
-}  // namespace catalog
+}  // namespace disc

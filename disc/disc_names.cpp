@@ -1,11 +1,13 @@
 #include "disc/disc_names.h"
 
+#include <algorithm>
+
 #include "disc/case_fold.h"
 #include "disc/cp1251.h"
 
 #include <unicode/ustring.h>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -64,9 +66,26 @@ bool NameMatch::offer(std::string_view candidate) {
     return true;
   }
   if (best_ && candidate >= *best_) return false;
-  if (folded_.empty()) folded_ = caseFolded(nameAsText(wanted_));
-  if (caseFolded(nameAsText(candidate)) == folded_) best_ = std::string(candidate);
+  if (folded_.empty()) folded_ = foldedName(wanted_);
+  if (foldedName(candidate) == folded_) best_ = std::string(candidate);
   return false;
 }
 
-}  // namespace catalog
+std::u16string foldedName(std::string_view name) { return caseFolded(nameAsText(name)); }
+
+bool nameBefore(std::string_view a, std::string_view b) {
+  const std::u16string foldedA = foldedName(a), foldedB = foldedName(b);
+  if (foldedA != foldedB) return foldedA < foldedB;
+  return a < b;
+}
+
+bool hasSuffix(std::string_view name, std::string_view suffix) {
+  if (name.size() <= suffix.size()) return false;
+  const std::string_view end = name.substr(name.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(), suffix.end(), [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+}  // namespace disc

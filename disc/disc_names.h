@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace catalog {
+namespace disc {
 
 // The components of a relative Windows path, in UTF-8, with "." and ".." applied; nullopt when
 // the path is not confined to the root.
@@ -18,6 +18,16 @@ std::optional<std::vector<std::string>> confinedComponents(std::string_view wind
 inline constexpr size_t kMaxPathComponents = 128;
 inline constexpr size_t kMaxPathBytes = 4096;
 bool beyondAnyDisc(const std::vector<std::string>& components);
+
+// A name with its letter case folded as the lookup folds it: the key two names are the same by.
+std::u16string foldedName(std::string_view name);
+
+// Name order as a person sees it: letter case aside (folded as the lookup folds it), then byte by
+// byte. The order an item's folder is searched in for its melody or its text.
+bool nameBefore(std::string_view a, std::string_view b);
+
+// Whether `name` ends in `suffix` (ASCII, as ".mid"), letter case aside.
+bool hasSuffix(std::string_view name, std::string_view suffix);
 
 // Offered a folder's entries one by one, keeps the one that names `wanted`: the exact name if
 // there is one, else the first entry in byte order that equals it under case folding. Names that
@@ -36,4 +46,4 @@ class NameMatch {
   bool exact_ = false;
 };
 
-}  // namespace catalog
+}  // namespace disc

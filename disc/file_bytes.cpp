@@ -8,7 +8,7 @@
 #include <new>
 #include <utility>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 }  // namespace
@@ -78,4 +78,4 @@ FileBytes readWhole(DiscFile& file, uint64_t limit) {
   return bytes;
 }
 
-}  // namespace catalog
+}  // namespace disc

@@ -8,7 +8,7 @@
 
 #include "disc/disc.h"
 
-namespace catalog {
+namespace disc {
 
 // A file's bytes in writable memory of their own (the line reader compacts them in place).
 class FileBytes {
@@ -41,4 +41,4 @@ FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath,
 // The rest of an open file; a file past `limit` bytes is refused with "File too large".
 FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max());
 
-}  // namespace catalog
+}  // namespace disc

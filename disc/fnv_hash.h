@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace catalog {
+namespace disc {
 
 class Fnv1a {
  public:
@@ -24,4 +24,4 @@ class Fnv1a {
   uint64_t value_ = 1469598103934665603ull;
 };
 
-}  // namespace catalog
+}  // namespace disc

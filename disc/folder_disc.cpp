@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,4 +189,4 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
   return entries;
 }
 
-}  // namespace catalog
+}  // namespace disc

@@ -9,7 +9,7 @@
 
 #include "disc/disc.h"
 
-namespace catalog {
+namespace disc {
 
 class FolderDisc : public Disc {
  public:
@@ -37,4 +37,4 @@ class FolderDisc : public Disc {
   std::string realRoot_;  // the root with every link resolved
 };
 
-}  // namespace catalog
+}  // namespace disc

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 class FileBytes : public ImageBytes {
@@ -73,4 +73,4 @@ std::shared_ptr<const ImageBytes> imageInPlace(std::span<const unsigned char> by
   return std::make_shared<BytesInPlace>(bytes);
 }
 
-}  // namespace catalog
+}  // namespace disc

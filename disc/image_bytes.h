@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace catalog {
+namespace disc {
 
 class ImageBytes {
  public:
@@ -28,4 +28,4 @@ std::shared_ptr<const ImageBytes> openImageFile(const std::filesystem::path& fil
 // Bytes held elsewhere, which must outlive every reader of the image (the fuzzer's input).
 std::shared_ptr<const ImageBytes> imageInPlace(std::span<const unsigned char> bytes);
 
-}  // namespace catalog
+}  // namespace disc

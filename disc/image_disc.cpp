@@ -11,7 +11,7 @@
 #include "disc/fnv_hash.h"
 #include "disc/iso_folders.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,4 +210,4 @@ std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   return out;
 }
 
-}  // namespace catalog
+}  // namespace disc

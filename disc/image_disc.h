@@ -13,7 +13,7 @@
 #include "disc/image_bytes.h"
 #include "disc/image_source.h"
 
-namespace catalog {
+namespace disc {
 
 class ImageDisc : public Disc {
  public:
@@ -60,4 +60,4 @@ class ImageDisc : public Disc {
   mutable std::map<uint32_t, Listing> folders_;  // by extent
 };
 
-}  // namespace catalog
+}  // namespace disc

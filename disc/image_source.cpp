@@ -7,7 +7,7 @@
 #include "disc/iso_folders.h"
 #include "disc/raw_frames.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,4 +64,4 @@ std::optional<OpenedImage> openImageSource(std::shared_ptr<const ImageBytes> byt
   return openRawFrames(std::move(bytes));
 }
 
-}  // namespace catalog
+}  // namespace disc

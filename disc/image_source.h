@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace catalog {
+namespace disc {
 
 inline constexpr uint32_t kSectorBytes = 2048;
 // A folder larger than this is damage, not a folder of a CD (a CD holds 700 MB in all).
@@ -66,4 +66,4 @@ std::optional<OpenedImage> openImageSource(const std::filesystem::path& file);
 // The same for an image's bytes (no cue sheet: it names other files).
 std::optional<OpenedImage> openImageSource(std::shared_ptr<const ImageBytes> bytes);
 
-}  // namespace catalog
+}  // namespace disc

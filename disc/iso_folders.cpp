@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 // A record's fixed part: its length, extent (at 2), size (at 10), flags (at 25), name length (at
@@ -246,4 +246,4 @@ std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const 
   return finishEntries(std::move(entries), source.sectorLimit());
 }
 
-}  // namespace catalog
+}  // namespace disc

@@ -9,7 +9,7 @@
 
 #include "disc/image_source.h"
 
-namespace catalog {
+namespace disc {
 
 // The volume described from sector 16 on; nullopt when there is no ISO 9660 file system.
 std::optional<IsoVolume> readIsoVolume(ImageSource& source);
@@ -23,4 +23,4 @@ std::optional<OpenedImage> withIsoVolume(std::unique_ptr<ImageSource> source);
 std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const IsoVolume& volume, uint32_t extent,
                                                      uint64_t size);
 
-}  // namespace catalog
+}  // namespace disc

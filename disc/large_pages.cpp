@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -43,4 +43,4 @@ void releaseLarge(void* memory, size_t bytes) {
   ::munmap(memory, roundUp(bytes));
 }
 
-}  // namespace catalog
+}  // namespace disc

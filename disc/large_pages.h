@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-namespace catalog {
+namespace disc {
 
 // Zeroed memory of at least `bytes`; small requests come from the ordinary heap.
 void* allocateLarge(size_t bytes);
@@ -29,4 +29,4 @@ struct LargePageAllocator {
   bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 };
 
-}  // namespace catalog
+}  // namespace disc

@@ -7,7 +7,7 @@
 #include "disc/catalogue_error.h"
 #include "disc/disc_names.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 class MemoryFile : public DiscFile {
@@ -89,4 +89,4 @@ std::vector<DiscEntry> MemoryDisc::list(const DiscPath& folder) const {
   return out;
 }
 
-}  // namespace catalog
+}  // namespace disc

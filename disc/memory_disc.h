@@ -7,7 +7,7 @@
 
 #include "disc/disc.h"
 
-namespace catalog {
+namespace disc {
 
 class MemoryDisc : public Disc {
  public:
@@ -28,4 +28,4 @@ class MemoryDisc : public Disc {
   std::map<std::string, std::map<std::string, bool>> folders_;  // folder -> its entries -> is a folder
 };
 
-}  // namespace catalog
+}  // namespace disc

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace catalog {
+namespace disc {
 namespace {
 
 uint64_t big(const unsigned char* p, int bytes) {
@@ -122,4 +122,4 @@ std::optional<std::vector<NeroTrack>> readNeroTables(const ImageBytes& image) {
   return parseNeroChunks(chunks, fileBytes);
 }
 
-}  // namespace catalog
+}  // namespace disc

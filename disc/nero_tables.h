@@ -9,7 +9,7 @@
 
 #include "disc/image_bytes.h"
 
-namespace catalog {
+namespace disc {
 
 struct NeroTrack {
   uint64_t offset = 0;       // the byte of the file where the track's first sector starts
@@ -35,4 +35,4 @@ std::optional<NeroFooter> neroFooter(const unsigned char (&tail)[12], uint64_t f
 // Chunk chains larger than this are damage: a real one holds a few hundred bytes a track.
 inline constexpr uint64_t kMaxNeroChunkBytes = 1u << 20;
 
-}  // namespace catalog
+}  // namespace disc

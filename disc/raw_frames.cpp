@@ -7,7 +7,7 @@
 #include "disc/iso_folders.h"
 #include "disc/nero_tables.h"
 
-namespace catalog {
+namespace disc {
 namespace {
 
 constexpr unsigned char kSync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
@@ -94,4 +94,4 @@ std::optional<OpenedImage> openNeroImage(std::shared_ptr<const ImageBytes> bytes
   return std::nullopt;
 }
 
-}  // namespace catalog
+}  // namespace disc

@@ -10,7 +10,7 @@
 #include "disc/image_bytes.h"
 #include "disc/image_source.h"
 
-namespace catalog {
+namespace disc {
 
 // nullopt when the bytes hold no ISO 9660 file system in 2,048-byte sectors from their start.
 std::optional<OpenedImage> openIsoFile(std::shared_ptr<const ImageBytes> bytes);
@@ -26,4 +26,4 @@ std::optional<OpenedImage> openCueTrack(const std::filesystem::path& sheet, cons
 // the frame sizes above or in 2,048-byte sectors; nullopt when there is none or the tables are damaged.
 std::optional<OpenedImage> openNeroImage(std::shared_ptr<const ImageBytes> bytes);
 
-}  // namespace catalog
+}  // namespace disc

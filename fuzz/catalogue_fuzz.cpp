@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   catalog::Catalogue catalogue;
   try {
-    catalogue.LoadCatalogue(catalog::MemoryDisc(std::move(files)), "root");
-  } catch (const catalog::CatalogueError&) {
+    catalogue.LoadCatalogue(disc::MemoryDisc(std::move(files)), "root");
+  } catch (const disc::CatalogueError&) {
     return 0;
   }
   size_t items = 0;

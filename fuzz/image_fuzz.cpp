@@ -16,7 +16,7 @@
 namespace {
 
 // Takes a copy's bytes and forgets them, as the folders of the host would keep them.
-class MemorySink : public catalog::CopySink {
+class MemorySink : public disc::CopySink {
  public:
   uint64_t room() const override { return uint64_t{1} << 30; }
   void makeFolder(const std::filesystem::path&) override {}
@@ -32,30 +32,30 @@ class MemorySink : public catalog::CopySink {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const catalog::ImageDisc disc(catalog::imageInPlace({data, size}), "fuzz.img");
+    const disc::ImageDisc disc(disc::imageInPlace({data, size}), "fuzz.img");
     // Two of the catalogue files: one named as it is stored, one in another letter case (the
     // seeds' DBMIDI.MOB); the other six take the same way and only cost time.
     for (const std::string_view file : {catalog::kCatalogueFiles[0], catalog::kCatalogueFiles[3]}) {
       try {
         catalog::readCatalogueFile(disc, file);
-      } catch (const catalog::CatalogueError&) {
+      } catch (const disc::CatalogueError&) {
       }
     }
     for (const char* path : {".\\Data\\Soft\\Prog\\foto.jpg", ".\\Data\\Soft\\Linked\\foto.jpg",
                              ".\\Data\\Soft\\Prog\\Resize of foto.jpg", ".\\DB\\Menu.mob"}) {
       try {
-        catalog::readDiscFile(disc, path);
-      } catch (const catalog::CatalogueError&) {
+        disc::readDiscFile(disc, path);
+      } catch (const disc::CatalogueError&) {
       }
     }
-    const catalog::DiscPath data = disc.resolve(".\\Data");
+    const disc::DiscPath data = disc.resolve(".\\Data");
     if (data.exists() && data.folder) {
       std::vector<std::string> skipped;
       MemorySink sink;
-      catalog::CopyProgress progress;
-      catalog::writeCopy(disc, *catalog::planCopy(disc, data, &skipped), sink, progress, {});
+      disc::CopyProgress progress;
+      disc::writeCopy(disc, *disc::planCopy(disc, data, &skipped), sink, progress, {});
     }
-  } catch (const catalog::CatalogueError&) {
+  } catch (const disc::CatalogueError&) {
   }
   return 0;
 }

@@ -7,7 +7,7 @@
 namespace item_list {
 
 int TypeAhead::type(std::u16string_view text, long long sinceLastKeyMs, int intervalMs, const RowModel& rows) {
-  const std::u16string folded = catalog::caseFolded(text);
+  const std::u16string folded = disc::caseFolded(text);
   const bool startOver = typed_.empty() || sinceLastKeyMs < 0 || sinceLastKeyMs > intervalMs;
   typed_ = startOver ? folded : typed_ + folded;
   const bool sameKey =
@@ -19,7 +19,7 @@ int TypeAhead::type(std::u16string_view text, long long sinceLastKeyMs, int inte
   const int start = (startOver || sameKey) ? rows.Row() + 1 : rows.Row();
   for (int i = 0; i < count; ++i) {
     const int row = (start + i) % count;
-    if (catalog::caseFoldedCp1251(rows.Cell(row)).starts_with(wanted)) return row;
+    if (disc::caseFoldedCp1251(rows.Cell(row)).starts_with(wanted)) return row;
   }
   return -1;
 }

@@ -15,7 +15,7 @@ inline constexpr size_t kMaxDescription = 20'000;  // the description pane and t
 
 inline QString discText(std::string_view bytes, size_t maxCharacters = kMaxCaption) {
   const bool cut = bytes.size() > maxCharacters;
-  const std::u16string text = catalog::cp1251ToUtf16(bytes.substr(0, maxCharacters));
+  const std::u16string text = disc::cp1251ToUtf16(bytes.substr(0, maxCharacters));
   QString shown(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
   if (cut) shown += QChar(0x2026);  // …
   return shown;

@@ -3,6 +3,7 @@
 // a catalogue file that cannot be read is reported and taken as empty.
 #include <new>
 
+#include "catalog/captions.h"
 #include "catalog/collation.h"
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
@@ -21,7 +22,7 @@ void TForm1::FormActivate() {
   std::vector<std::string> unreadable;
   try {
     unreadable = catalogue_.LoadCatalogue(*disc_, catalog::collationLocaleFromEnvironment());
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     controls::reportError(QString::fromUtf8(e.what()));
     return;
   } catch (const std::bad_alloc&) {
@@ -29,7 +30,7 @@ void TForm1::FormActivate() {
     return;
   }
   catalogueLoaded_ = true;
-  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalogue_.MenuText(catalog::section(k + 1).captionLine)));
+  for (int k = 0; k < kSections; ++k) c_.menus[k]->setCaption(discText(catalog::sectionCaption(catalogue_, k + 1)));
   c_.bsSkinStringGrid1->resize(0, c_.bsSkinStringGrid1->height());
   CurrentSection = 1;
   CurrentCategory = 1;
@@ -39,7 +40,7 @@ void TForm1::FormActivate() {
   giveListTheFocus();
   ReloadList();
   controls::setToolTipTime(30000);
-  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalogue_.MenuText(catalog::section(1).tabLines[k])));
+  for (int k = 0; k < kTabs; ++k) c_.tabs[k]->setCaption(discText(catalog::tabCaption(catalogue_, 1, k + 1)));
   PlaceTabs();
   announceSectionAndTab();
   if (!c_.Timer1->isActive()) c_.Timer1->start();

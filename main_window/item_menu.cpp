@@ -61,7 +61,7 @@ void ItemMenu::open(QPoint globalPosition) {
   looks_.ask([chosen, copyRuns, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
     Look look{.item = chosen, .copyRuns = copyRuns};
     try {
-      const catalog::DiscPath path = disc->resolve(folder);
+      const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;
       if (look.exists) look.melody = melody::firstMelodyIn(*disc, path);
     } catch (const std::exception&) {
@@ -80,7 +80,7 @@ void ItemMenu::known(Look look) {
   emit form_.itemMenuReady();
 }
 
-std::optional<catalog::DiscEntry> ItemMenu::melodyOf(TForm1::ListedItem item) const {
+std::optional<disc::DiscEntry> ItemMenu::melodyOf(TForm1::ListedItem item) const {
   if (!look_ || look_->item != item) return std::nullopt;
   return look_->melody;
 }

@@ -24,14 +24,14 @@ class ItemMenu {
   // For the chosen item, at `globalPosition`.
   void open(QPoint globalPosition);
   // The melody file the last look found in `item`'s folder, where it looked at that one.
-  std::optional<catalog::DiscEntry> melodyOf(TForm1::ListedItem item) const;
+  std::optional<disc::DiscEntry> melodyOf(TForm1::ListedItem item) const;
 
  private:
   struct Look {
     TForm1::ListedItem item;
     bool exists = false;
     bool copyRuns = false;  // a copy of the folder ran when the menu opened
-    std::optional<catalog::DiscEntry> melody;
+    std::optional<disc::DiscEntry> melody;
   };
   void known(Look look);
 

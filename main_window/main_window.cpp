@@ -38,7 +38,7 @@ void enable(QTimer* timer) {
 
 }  // namespace
 
-TForm1::TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent)
+TForm1::TForm1(std::shared_ptr<const disc::Disc> disc, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       disc_(std::move(disc)) {
   setObjectName(QStringLiteral("Form1"));

@@ -41,13 +41,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // The window works on `disc`, opened by the program's start and shared with the desktop's shell.
-  explicit TForm1(std::shared_ptr<const catalog::Disc> disc, QWidget* parent = nullptr);
+  explicit TForm1(std::shared_ptr<const disc::Disc> disc, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const WindowControls& controls() const { return c_; }
   const catalog::Catalogue& catalogue() const { return catalogue_; }
   const item_list::RowModel& grid() const { return grid_; }
-  const catalog::Disc& disc() const { return *disc_; }
+  const disc::Disc& disc() const { return *disc_; }
 
   // The state the handlers share.
   int CurrentSection = 1;
@@ -245,7 +245,7 @@ class TForm1 : public QWidget {
   void stopMelodyOnOtherChoice();
 
   WindowControls c_;
-  std::shared_ptr<const catalog::Disc> disc_;
+  std::shared_ptr<const disc::Disc> disc_;
   catalog::Catalogue catalogue_;
   item_list::RowModel grid_;
   int lastTab_ = 1;  // the tab run last (by click, section or key), where Ctrl+Tab steps on from

@@ -1,8 +1,10 @@
 // The window's side of the search (window_search.h): Ctrl+F, and what a find is and where it lives.
+#include "catalog/captions.h"
 #include "catalog/section_table.h"
 #include "controls/picture_box.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
+#include "main_window/thumbnail_modes.h"
 #include "main_window/window_search.h"
 
 namespace main_window {
@@ -34,20 +36,13 @@ TForm1::ListedItem TForm1::itemOfRow(int row) const {
 }
 
 // "Section › Tab", the captions of where a category is shown.
-QString TForm1::whereItLives(int category) const {
-  const catalog::CategoryPlace* home = catalog::homeOf(category);
-  if (!home) return {};
-  const catalog::SectionEntry& entry = catalog::section(home->section);
-  return discText(catalogue_.MenuText(entry.captionLine)) + QString::fromUtf8(" › ") +
-         discText(catalogue_.MenuText(entry.tabLines[home->tab - 1]));
-}
+QString TForm1::whereItLives(int category) const { return discText(catalog::homeCaptions(catalogue_, category).joined()); }
 
 // A find's thumbnail is fitted as its own tab fits it.
 void TForm1::showHomeTabLook(int category) {
   const catalog::CategoryPlace* home = catalog::homeOf(category);
   const bool fit = home && catalog::section(home->section).tabs[home->tab - 1].mode == catalog::PictureMode::Fit;
-  c_.ImageShot->setModes(fit ? picture::PictureModes{.center = true, .stretch = true, .proportional = true}
-                             : picture::PictureModes{.center = true, .stretch = false, .proportional = false});
+  c_.ImageShot->setModes(fit ? kFitMode : kNaturalMode);
 }
 
 }  // namespace main_window

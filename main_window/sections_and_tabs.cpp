@@ -9,6 +9,7 @@
 #include "item_list/grid_widget.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
+#include "main_window/thumbnail_modes.h"
 
 namespace main_window {
 
@@ -19,8 +20,6 @@ using catalog::SectionEntry;
 using catalog::TabAction;
 namespace {
 
-const picture::PictureModes kNaturalMode{.center = true, .stretch = false, .proportional = false};
-const picture::PictureModes kFitMode{.center = true, .stretch = true, .proportional = true};
 
 QString noScreenshot() { return QString::fromUtf8(catalog::kNoScreenshotNote); }
 QString noImage() { return QString::fromUtf8("Нет изображения"); }

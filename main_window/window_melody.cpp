@@ -1,6 +1,7 @@
 #include "main_window/window_melody.h"
 
 #include "main_window/disc_text.h"
+#include "melody/midi_check.h"
 
 namespace main_window {
 
@@ -11,7 +12,7 @@ WindowMelody::WindowMelody(TForm1& form)
 
 WindowMelody::~WindowMelody() = default;
 
-void WindowMelody::play(TForm1::ListedItem item, std::string folder, std::optional<catalog::DiscEntry> file) {
+void WindowMelody::play(TForm1::ListedItem item, std::string folder, std::optional<disc::DiscEntry> file) {
   playing_ = item;
   if (player_) {
     player_->play(form_.disc_, std::move(folder), std::move(file));
@@ -29,7 +30,7 @@ void WindowMelody::play(TForm1::ListedItem item, std::string folder, std::option
 void WindowMelody::playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why) {
   if (!player) {
     awaitingPlayer_.reset();
-    if (playing_) failed("Мелодии не играют: нет модуля звука", why);
+    if (playing_) failed(melody::refusalText(melody::MelodyError::Kind::NoModule), why);
     return;
   }
   player_ = std::move(player);

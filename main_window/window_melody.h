@@ -26,7 +26,7 @@ class WindowMelody {
   // Tests make their player, with an audio output of their own.
   void setPlayerMaker(PlayerMaker make) { makePlayer_ = std::move(make); }
   // Plays `item`'s melody, of its folder; `file` where it is known already (the item menu's look).
-  void play(TForm1::ListedItem item, std::string folder, std::optional<catalog::DiscEntry> file);
+  void play(TForm1::ListedItem item, std::string folder, std::optional<disc::DiscEntry> file);
   void stop();
   // Whose melody was asked for, until it is over, stopped or refused.
   const std::optional<TForm1::ListedItem>& playing() const { return playing_; }
@@ -34,7 +34,7 @@ class WindowMelody {
  private:
   struct Ask {
     std::string folder;
-    std::optional<catalog::DiscEntry> file;
+    std::optional<disc::DiscEntry> file;
   };
   void playerReady(std::unique_ptr<melody::MelodyPlayer> player, const std::string& why);
   melody::MelodyPlayer::Listener listener();

@@ -45,7 +45,7 @@ class DesktopOutput : public AudioOutput {
   void start(QIODevice* source, std::function<void()> lost) override {
     stop();
     sink_ = std::make_unique<QAudioSink>(device_, frameFormat());
-    sink_->setBufferSize(kSampleRate * kChannels * 2 / 10);  // 100 ms: room for a busy moment
+    sink_->setBufferSize(kSampleRate * kFrameBytes / 10);  // 100 ms: room for a busy moment
     sink_->start(source);
     if (sink_->error() != QAudio::NoError) noDevice("the audio output cannot be opened");
     QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this, lost = std::move(lost)](QAudio::State state) {
@@ -98,8 +98,8 @@ void PulledOutput::stop() {
 void PulledOutput::pull() {
   if (!source_) return;
   std::vector<int16_t> block(static_cast<size_t>(kSampleRate) * kChannels * periodMs_ / 1000);
-  const qint64 got = source_->read(reinterpret_cast<char*>(block.data()), static_cast<qint64>(block.size() * 2));
-  if (got > 0) take_(std::span<const int16_t>(block.data(), static_cast<size_t>(got) / 2));
+  const qint64 got = source_->read(reinterpret_cast<char*>(block.data()), static_cast<qint64>(block.size() * sizeof(int16_t)));
+  if (got > 0) take_(std::span<const int16_t>(block.data(), static_cast<size_t>(got) / sizeof(int16_t)));
 }
 
 }  // namespace melody

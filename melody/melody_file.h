@@ -10,7 +10,7 @@
 namespace melody {
 
 // The folder's first melody file, or nothing where it holds none.
-std::optional<catalog::DiscEntry> firstMelodyIn(const catalog::Disc& disc, const catalog::DiscPath& folder);
+std::optional<disc::DiscEntry> firstMelodyIn(const disc::Disc& disc, const disc::DiscPath& folder);
 
 struct Melody {
   std::string name;   // the file's name, as the disc spells it
@@ -20,8 +20,8 @@ struct Melody {
 
 // The melody of the folder, read and checked. Throws MelodyError (NoMelody, Damaged) or the disc's
 // CatalogueError.
-Melody readMelody(const catalog::Disc& disc, const catalog::DiscPath& folder);
+Melody readMelody(const disc::Disc& disc, const disc::DiscPath& folder);
 // The same, of the melody file `file` (firstMelodyIn's answer).
-Melody readMelody(const catalog::Disc& disc, const catalog::DiscEntry& file);
+Melody readMelody(const disc::Disc& disc, const disc::DiscEntry& file);
 
 }  // namespace melody

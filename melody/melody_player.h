@@ -27,8 +27,8 @@ class MelodyPlayer {
   // Plays the first melody of the item's folder (its disc path, windows-1251) from its beginning,
   // in place of what plays; the path is looked up on the melody's thread, unless `file` says
   // which it is (firstMelodyIn's answer, found already).
-  virtual void play(std::shared_ptr<const catalog::Disc> disc, std::string folder,
-                    std::optional<catalog::DiscEntry> file = std::nullopt) = 0;
+  virtual void play(std::shared_ptr<const disc::Disc> disc, std::string folder,
+                    std::optional<disc::DiscEntry> file = std::nullopt) = 0;
   // Silence; `stopped` is called at once where something was asked to play.
   virtual void stop() = 0;
   // From play until stopped, over or failed.

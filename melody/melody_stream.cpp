@@ -4,7 +4,6 @@
 
 namespace melody {
 
-constexpr qint64 kFrameBytes = kChannels * sizeof(int16_t);
 
 MelodyStream::MelodyStream(Synth& synth, std::function<void()> sounding, std::function<void()> over)
     : synth_(synth), sounding_(std::move(sounding)), over_(std::move(over)) {

@@ -166,6 +166,7 @@ const char* refusalText(MelodyError::Kind kind) {
     case MelodyError::Kind::TooLarge: return "Мелодия слишком велика";
     case MelodyError::Kind::NoSoundFont: return "Нет набора звуков General MIDI";
     case MelodyError::Kind::NoDevice: return "Нет звукового устройства";
+    case MelodyError::Kind::NoModule: return "Мелодии не играют: нет модуля звука";
   }
   return "";
 }

@@ -15,7 +15,7 @@ namespace melody {
 // Why a melody cannot be played; the message says it in a sentence.
 class MelodyError : public std::runtime_error {
  public:
-  enum class Kind { NoMelody, Damaged, TooLarge, NoSoundFont, NoDevice };
+  enum class Kind { NoMelody, Damaged, TooLarge, NoSoundFont, NoDevice, NoModule };
   MelodyError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
 

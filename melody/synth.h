@@ -22,6 +22,8 @@ namespace melody {
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf3/default-GM.sf3";
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
+// One frame: a 16-bit sample for each channel.
+inline constexpr int kFrameBytes = kChannels * static_cast<int>(sizeof(int16_t));
 // A sample no larger than this is silence (-72 dB): where an ended melody's echoes fade to.
 inline constexpr int kQuiet = 8;
 

@@ -46,8 +46,8 @@ class MelodyWorker : public QObject {
 
   std::atomic<quint64> wanted{0};  // the generation asked for last: older asks are skipped
 
-  void play(quint64 generation, const std::shared_ptr<const catalog::Disc>& disc, const std::string& folder,
-            const std::optional<catalog::DiscEntry>& file) {
+  void play(quint64 generation, const std::shared_ptr<const disc::Disc>& disc, const std::string& folder,
+            const std::optional<disc::DiscEntry>& file) {
     silence();
     if (generation != wanted) return;
     try {
@@ -142,7 +142,7 @@ SynthPlayer::~SynthPlayer() {
   --playersRunning;
 }
 
-void SynthPlayer::play(std::shared_ptr<const catalog::Disc> disc, std::string folder, std::optional<catalog::DiscEntry> file) {
+void SynthPlayer::play(std::shared_ptr<const disc::Disc> disc, std::string folder, std::optional<disc::DiscEntry> file) {
   const quint64 generation = ++generation_;
   worker_->wanted = generation;
   active_ = true;

@@ -24,8 +24,8 @@ class SynthPlayer : public MelodyPlayer {
   SynthPlayer(Listener listener, Options options);
   ~SynthPlayer() override;
 
-  void play(std::shared_ptr<const catalog::Disc> disc, std::string folder,
-            std::optional<catalog::DiscEntry> file = std::nullopt) override;
+  void play(std::shared_ptr<const disc::Disc> disc, std::string folder,
+            std::optional<disc::DiscEntry> file = std::nullopt) override;
   void stop() override;
   bool active() const override { return active_; }
 

@@ -49,7 +49,7 @@ int scanCount(const PictureBytes& bytes) {
   return scans;
 }
 
-// An RGB image whose pixels live in memory from catalog::allocateLarge.
+// An RGB image whose pixels live in memory from disc::allocateLarge.
 QImage largeImage(QSize size) {
   const qsizetype bytesPerLine = (qsizetype{size.width()} * 3 + 3) & ~qsizetype{3};
   const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height());
@@ -57,12 +57,12 @@ QImage largeImage(QSize size) {
     void* memory;
     size_t bytes;
   };
-  auto* block = new Block{catalog::allocateLarge(bytes), bytes};
+  auto* block = new Block{disc::allocateLarge(bytes), bytes};
   return QImage(
       static_cast<uchar*>(block->memory), size.width(), size.height(), bytesPerLine, QImage::Format_RGB888,
       [](void* info) {
         auto* b = static_cast<Block*>(info);
-        catalog::releaseLarge(b->memory, b->bytes);
+        disc::releaseLarge(b->memory, b->bytes);
         delete b;
       },
       block);
@@ -70,12 +70,12 @@ QImage largeImage(QSize size) {
 
 }  // namespace
 
-PictureBytes JpegPicture::readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name) {
-  catalog::FileBytes read;
+PictureBytes JpegPicture::readBytes(const disc::Disc& disc, const disc::DiscPath& path, const QString& name) {
+  disc::FileBytes read;
   try {
-    read = catalog::readWhole(*disc.open(path), static_cast<uint64_t>(kMaxFileBytes));
-  } catch (const catalog::CatalogueError& e) {
-    if (e.what() == catalog::messageForErrno(EFBIG)) fail(name, QStringLiteral("the file is too large to be a picture"));
+    read = disc::readWhole(*disc.open(path), static_cast<uint64_t>(kMaxFileBytes));
+  } catch (const disc::CatalogueError& e) {
+    if (e.what() == disc::messageForErrno(EFBIG)) fail(name, QStringLiteral("the file is too large to be a picture"));
     fail(name, QString::fromUtf8(e.what()));
   }
   return PictureBytes(read.data(), read.data() + read.size());

@@ -20,7 +20,7 @@ namespace picture {
 
 // A file's bytes; large ones in large pages, where a photograph's megabytes arrive in a few
 // page faults instead of a thousand.
-using PictureBytes = std::vector<unsigned char, catalog::LargePageAllocator<unsigned char>>;
+using PictureBytes = std::vector<unsigned char, disc::LargePageAllocator<unsigned char>>;
 
 class PictureError : public std::runtime_error {
  public:
@@ -37,7 +37,7 @@ class JpegPicture {
   static constexpr int kMaxScans = 100;
 
   // A file's bytes, refused past kMaxFileBytes; throws PictureError naming it `name`.
-  static PictureBytes readBytes(const catalog::Disc& disc, const catalog::DiscPath& path, const QString& name);
+  static PictureBytes readBytes(const disc::Disc& disc, const disc::DiscPath& path, const QString& name);
   static JpegPicture fromBytes(PictureBytes bytes, const QString& name);
 
   QSize size() const { return size_; }

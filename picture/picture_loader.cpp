@@ -18,7 +18,7 @@ void eraseAll(List& list, const PictureLoader::Request& request) {
 
 }  // namespace
 
-PictureLoader::PictureLoader(std::shared_ptr<const catalog::Disc> disc, int threads, QObject* parent)
+PictureLoader::PictureLoader(std::shared_ptr<const disc::Disc> disc, int threads, QObject* parent)
     : QObject(parent), disc_(std::move(disc)), threads_(std::max(threads, 1)) {
   for (int i = 0; i < threads_; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
 }
@@ -155,7 +155,7 @@ std::optional<PictureLoader::Result> PictureLoader::load(const Request& request)
   };
   Result result;
   try {
-    const catalog::DiscPath path = disc_->resolve(request.path);
+    const disc::DiscPath path = disc_->resolve(request.path);
     result.error = QStringLiteral("File not found: %1").arg(QString::fromStdString(path.found));
     if (path.isFile()) {
       if (!asked()) return std::nullopt;

@@ -46,7 +46,7 @@ class PictureLoader : public QObject {
   // What the pictures read ahead may hold at once, their files' bytes and their pixels together.
   static constexpr size_t kAheadBudgetBytes = size_t{8} << 20;
 
-  PictureLoader(std::shared_ptr<const catalog::Disc> disc, int threads, QObject* parent = nullptr);
+  PictureLoader(std::shared_ptr<const disc::Disc> disc, int threads, QObject* parent = nullptr);
   // Drops what waits and waits for the loads under way (each a read of one file at the most).
   ~PictureLoader() override;
   PictureLoader(const PictureLoader&) = delete;
@@ -83,7 +83,7 @@ class PictureLoader : public QObject {
   // nullopt when the request was let go on the way.
   std::optional<Result> load(const Request& request);
 
-  const std::shared_ptr<const catalog::Disc> disc_;
+  const std::shared_ptr<const disc::Disc> disc_;
   const int threads_;
   mutable std::mutex mutex_;
   std::condition_variable_any work_;

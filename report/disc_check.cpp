@@ -29,7 +29,7 @@ using catalog::section;
 namespace {
 
 using catalog::DiscFault;
-using catalog::DiscPath;
+using disc::DiscPath;
 
 // The size the thumbnail pane decodes a picture for.
 const QSize kThumbnailPane(catalog::kThumbnailPaneWidth, catalog::kThumbnailPaneHeight);
@@ -47,7 +47,7 @@ DiscFault itemFault(bool note, std::string kind, int category, int item, std::st
 
 // A picture as the window loads it: its bytes, its header and the decoder's limits, and for a
 // thumbnail the decode at the pane's size. Empty when it would show.
-std::string pictureProblem(const catalog::Disc& disc, const DiscPath& path, bool decode) {
+std::string pictureProblem(const disc::Disc& disc, const DiscPath& path, bool decode) {
   try {
     const QString name = QString::fromStdString(path.found);
     const picture::JpegPicture picture =
@@ -59,11 +59,11 @@ std::string pictureProblem(const catalog::Disc& disc, const DiscPath& path, bool
   }
 }
 
-std::vector<DiscFault> checkItem(const catalog::Disc& disc, const catalog::Catalogue& catalogue, int c, int i) {
+std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogue& catalogue, int c, int i) {
   std::vector<DiscFault> faults;
   const std::string_view folder = catalogue.Folder(c, i);
   auto add = [&](bool note, const char* kind, const std::string& file, const std::string& message) {
-    faults.push_back(itemFault(note, kind, c, i, catalog::cp1251ToUtf8(file), message));
+    faults.push_back(itemFault(note, kind, c, i, disc::cp1251ToUtf8(file), message));
   };
   const std::string folderPath = catalog::itemFolderPath(c, folder);
   const DiscPath found = disc.resolve(folderPath);
@@ -110,7 +110,7 @@ void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faul
     reported.push_back(line);
     DiscFault f;
     f.kind = "menu-caption-missing";
-    f.file = ".\\DB\\Menu.mob";
+    f.file = catalog::kMenuFile;
     f.line = static_cast<size_t>(line);
     f.message = "no caption for " + what + ": the menu file is shorter, or the line is empty";
     faults.push_back(f);
@@ -126,13 +126,13 @@ void checkMenu(const catalog::Catalogue& catalogue, std::vector<DiscFault>& faul
 
 }  // namespace
 
-std::vector<DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
+std::vector<DiscFault> checkDisc(const disc::Disc& disc, const std::string& collationLocale,
                                  catalog::Catalogue& catalogue, std::FILE* progress) {
   std::vector<DiscFault> faults;
   catalog::LoadTrace trace;
   try {
     catalogue.LoadCatalogue(disc, collationLocale, &trace);
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     DiscFault f;
     f.kind = "no-catalogue";
     f.file = ".\\DB";

@@ -17,7 +17,7 @@ enum class ReportFormat { Text, Json, Csv };
 
 // Every fault and note of the disc, the disc as a whole first, then by category and item; the
 // catalogue it loaded goes to `loaded` for the report's captions and titles.
-std::vector<catalog::DiscFault> checkDisc(const catalog::Disc& disc, const std::string& collationLocale,
+std::vector<catalog::DiscFault> checkDisc(const disc::Disc& disc, const std::string& collationLocale,
                                           catalog::Catalogue& loaded, std::FILE* progress = nullptr);
 
 // Exit status: 0 clean, 1 faults found, 2 it could not run (the message on `err`). Several discs,
@@ -34,11 +34,11 @@ std::string checkReport(const std::string& location, const catalog::Catalogue& c
                         const std::vector<catalog::DiscFault>& faults, ReportFormat format);
 // Throws CatalogueError when the disc has no catalogue folder; an item's folder that cannot be
 // listed has the reason in place of its files.
-std::string listing(const catalog::Disc& disc, ReportFormat format);
+std::string listing(const disc::Disc& disc, ReportFormat format);
 // The parts of a listing of many discs: its start, each disc's records (`first` says whether a
 // record came before, and is cleared by the first one), its end.
 std::string listingStart(ReportFormat format, bool withDisc);
-std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const std::string* discName, bool& first);
+std::string listingRecords(const disc::Disc& disc, ReportFormat format, const std::string* discName, bool& first);
 std::string listingEnd(ReportFormat format, bool anyRecord);
 
 }  // namespace report

@@ -3,6 +3,7 @@
 #include <utility>
 #include <map>
 
+#include "catalog/captions.h"
 #include "catalog/catalogue.h"
 #include "catalog/collation.h"
 #include "catalog/content_paths.h"
@@ -20,15 +21,12 @@ namespace {
 
 using catalog::DiscFault;
 
-std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251); }
+std::string utf8(std::string_view cp1251) { return disc::cp1251ToUtf8(cp1251); }
 
 struct Captions {
   const catalog::Catalogue& catalogue;
-  std::string section(int s) const { return utf8(catalogue.MenuText(catalog::section(s).captionLine)); }
-  std::string tab(int s, int t) const {
-    const int line = catalog::section(s).tabLines[t - 1];
-    return line ? utf8(catalogue.MenuText(line)) : std::string();
-  }
+  std::string section(int s) const { return utf8(catalog::sectionCaption(catalogue, s)); }
+  std::string tab(int s, int t) const { return utf8(catalog::tabCaption(catalogue, s, t)); }
 };
 
 std::string subject(const DiscFault& f, const catalog::Catalogue& catalogue) {
@@ -86,7 +84,7 @@ std::string jsonReport(const std::string& location, const std::vector<DiscFault>
 
 struct ListedItem {
   std::vector<std::pair<std::string, std::string>> fields;  // name, UTF-8 value
-  std::vector<catalog::DiscEntry> files;
+  std::vector<disc::DiscEntry> files;
   std::string unreadable;  // why the folder's files could not be listed; empty when they were
 };
 
@@ -94,7 +92,7 @@ const char* const kColumns[] = {"section", "section_caption", "tab", "tab_captio
                                 "description", "folder", "folder_found", "thumbnail", "thumbnail_found", "screenshot",
                                 "screenshot_found"};
 
-std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Catalogue& catalogue) {
+std::vector<ListedItem> listedItems(const disc::Disc& disc, const catalog::Catalogue& catalogue) {
   const Captions captions{catalogue};
   std::vector<ListedItem> out;
   for (int c = 1; c <= catalog::kCategoryCount; ++c) {
@@ -102,7 +100,7 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
     for (int i = 1; i <= catalogue.ItemCount(c); ++i) {
       const std::string_view folder = catalogue.Folder(c, i);
       auto found = [&](const std::string& path) {
-        const catalog::DiscPath resolved = disc.resolve(path);
+        const disc::DiscPath resolved = disc.resolve(path);
         return resolved.exists() ? resolved.found : std::string();
       };
       const std::string folderPath = catalog::itemFolderPath(c, folder);
@@ -115,11 +113,11 @@ std::vector<ListedItem> listedItems(const catalog::Disc& disc, const catalog::Ca
                                     utf8(catalogue.Description(c, i)), utf8(folderPath), found(folderPath),
                                     utf8(thumbnail), found(thumbnail), utf8(screenshot), found(screenshot)};
       for (size_t k = 0; k < std::size(kColumns); ++k) item.fields.emplace_back(kColumns[k], values[k]);
-      const catalog::DiscPath resolved = disc.resolve(folderPath);
+      const disc::DiscPath resolved = disc.resolve(folderPath);
       if (resolved.exists() && resolved.folder) {
         try {
           item.files = disc.list(resolved);
-        } catch (const catalog::CatalogueError& e) {
+        } catch (const disc::CatalogueError& e) {
           item.unreadable = std::string("the item's folder cannot be read: ") + e.what();
         }
         std::sort(item.files.begin(), item.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -149,7 +147,7 @@ std::string listingEnd(ReportFormat format, bool anyRecord) {
   return format == ReportFormat::Json ? (anyRecord ? "\n]\n" : "]\n") : std::string();
 }
 
-std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const std::string* discName, bool& first) {
+std::string listingRecords(const disc::Disc& disc, ReportFormat format, const std::string* discName, bool& first) {
   catalog::Catalogue catalogue;
   catalogue.LoadCatalogue(disc, catalog::collationLocaleFromEnvironment());
   const std::vector<ListedItem> items = listedItems(disc, catalogue);
@@ -168,7 +166,7 @@ std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const
       }
       out += "\"files\": [";
       for (size_t f = 0; f < item.files.size(); ++f) {
-        const catalog::DiscEntry& e = item.files[f];
+        const disc::DiscEntry& e = item.files[f];
         out += std::string(f ? ", " : "") + "{\"name\": " + jsonString(e.name) + ", \"folder\": " + (e.folder ? "true" : "false") +
                ", \"size\": " + std::to_string(e.size) + "}";
       }
@@ -181,7 +179,7 @@ std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const
     if (discName) out += csvField(*discName) + ",";
     for (const auto& field : item.fields) out += csvField(field.second) + ",";
     std::string files = item.unreadable;
-    for (const catalog::DiscEntry& e : item.files) {
+    for (const disc::DiscEntry& e : item.files) {
       files += (files.empty() ? "" : "; ") + e.name + (e.folder ? "/" : " " + std::to_string(e.size));
     }
     out += csvField(files) + "\r\n";
@@ -189,7 +187,7 @@ std::string listingRecords(const catalog::Disc& disc, ReportFormat format, const
   return out;
 }
 
-std::string listing(const catalog::Disc& disc, ReportFormat format) {
+std::string listing(const disc::Disc& disc, ReportFormat format) {
   bool first = true;
   std::string out = listingStart(format, false);
   out += listingRecords(disc, format, nullptr, first);

@@ -14,23 +14,14 @@
 #include <system_error>
 #include <utility>
 
+#include "catalog/catalogue.h"
 #include "disc/cue_sheet.h"
+#include "disc/disc_names.h"
 #include "report/report_text.h"
 
 namespace report {
 namespace fs = std::filesystem;
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool mayBeImage(const std::string& name) {
-  const std::string extension = lower(fs::path(name).extension().string());
-  return extension == ".iso" || extension == ".bin" || extension == ".img" || extension == ".mdf" ||
-         extension == ".nrg" || extension == ".cue";
-}
 
 bool inside(const fs::path& path, const fs::path& root) {
   const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
@@ -73,15 +64,17 @@ int openFolderAt(int parent, const char* name, bool followLink) {
 // a folder with DB but no Menu.mob in it is a disc without its catalogue.
 enum class Holds { Nothing, Disc, DiscWithoutCatalogue };
 
-// The entry of `folder` named `name` in any letter case that is a folder (or a regular file), or "".
+// The entry of `folder` named `name` in any letter case, as the disc layer folds it, that is a
+// folder (or a regular file), or "".
 std::string entryNamed(int folder, const std::string& name, bool wantFolder) {
   Folder listing(openFolderAt(folder, ".", false));  // a handle of its own: a listing moves its place
   std::vector<std::string> names;
   if (!listing) return {};
   listing.names(names);
+  const std::u16string wanted = disc::foldedName(name);
   for (const std::string& entry : names) {
     struct stat info {};
-    if (lower(entry) == name && ::fstatat(folder, entry.c_str(), &info, 0) == 0 &&
+    if (disc::foldedName(entry) == wanted && ::fstatat(folder, entry.c_str(), &info, 0) == 0 &&
         (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode))) {
       return entry;
     }
@@ -90,11 +83,12 @@ std::string entryNamed(int folder, const std::string& name, bool wantFolder) {
 }
 
 Holds whatItHolds(int folder) {
-  const std::string db = entryNamed(folder, "db", true);
+  static const std::vector<std::string> menuFile = *disc::confinedComponents(catalog::kMenuFile);  // DB, Menu.mob
+  const std::string db = entryNamed(folder, menuFile[0], true);
   if (db.empty()) return Holds::Nothing;
   const int catalogue = openFolderAt(folder, db.c_str(), true);
   if (catalogue < 0) return Holds::DiscWithoutCatalogue;
-  const bool menu = !entryNamed(catalogue, "menu.mob", false).empty();
+  const bool menu = !entryNamed(catalogue, menuFile[1], false).empty();
   ::close(catalogue);
   return menu ? Holds::Disc : Holds::DiscWithoutCatalogue;
 }
@@ -113,8 +107,8 @@ class ShelfWalk {
     // The images the cue sheets here read: they are not discs of their own.
     std::set<std::string> throughSheets;
     for (const std::string& name : names) {
-      if (!mayBeImage(name) || !catalog::looksLikeCueSheet(fs::path(path) / name)) continue;
-      if (const auto track = catalog::cueSheetDataTrack(fs::path(path) / name)) throughSheets.insert(track->file);
+      if (!disc::namedAsImage(name) || !disc::looksLikeCueSheet(fs::path(path) / name)) continue;
+      if (const auto track = disc::cueSheetDataTrack(fs::path(path) / name)) throughSheets.insert(track->file);
     }
     for (const std::string& name : names) {
       const std::string entry = (fs::path(path) / name).string();
@@ -144,14 +138,14 @@ class ShelfWalk {
         } else if (const Holds holds = whatItHolds(inner.fd()); holds == Holds::Disc) {
           if (discsSeen_.insert({info.st_dev, info.st_ino}).second) shelf_.discs.push_back(entry);
         } else if (holds == Holds::DiscWithoutCatalogue) {
-          passOver(entry, "not a disc: .\\DB\\Menu.mob: File not found");
+          passOver(entry, std::string("not a disc: ") + catalog::kMenuFile + ": File not found");
         } else if (depth + 1 > kMaxShelfDepth) {
           if (!deepSaid_) passOver(entry, "folders deeper than " + std::to_string(kMaxShelfDepth) + " are not looked into");
           deepSaid_ = true;
         } else {
           walk(inner, entry, root, depth + 1);
         }
-      } else if (mayBeImage(name) && !throughSheets.count(name)) {
+      } else if (disc::namedAsImage(name) && !throughSheets.count(name)) {
         if (!S_ISREG(info.st_mode)) {
           passOver(entry, "not a regular file: not read as a disc image");
         } else if (discsSeen_.insert({info.st_dev, info.st_ino}).second) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "catalog/captions.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_search.h"
 #include "catalog/collation.h"
@@ -33,12 +34,12 @@ struct DiscFinds {
   std::string error;  // why the disc could not be read
 };
 
-std::string utf8(std::string_view cp1251) { return catalog::cp1251ToUtf8(cp1251); }
+std::string utf8(std::string_view cp1251) { return disc::cp1251ToUtf8(cp1251); }
 
 DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& words, ReportFormat format) {
   DiscFinds result;
   try {
-    const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(location);
+    const std::unique_ptr<disc::Disc> disc = disc::openDisc(location);
     catalog::Catalogue catalogue;
     catalogue.LoadCatalogue(*disc, catalog::collationLocaleFromEnvironment());
     const catalog::CatalogueSearch search(catalogue, 1);
@@ -47,16 +48,15 @@ DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& wo
     for (size_t k = 0; k < finds.places.size(); ++k) {
       const auto [category, item] = search.hit(finds.places[k]);
       const catalog::CategoryPlace* place = catalog::homeOf(category);
-      const catalog::SectionEntry* section = place ? &catalog::section(place->section) : nullptr;
-      const std::string sectionCaption = section ? utf8(catalogue.MenuText(section->captionLine)) : std::string();
-      const std::string tabCaption = section ? utf8(catalogue.MenuText(section->tabLines[place->tab - 1])) : std::string();
+      const catalog::HomeCaptions home = catalog::homeCaptions(catalogue, category);
+      const std::string sectionCaption = utf8(home.section), tabCaption = utf8(home.tab);
       const std::string title = utf8(catalogue.Title(category, item));
       const std::string folder = utf8(catalog::itemFolderPath(category, catalogue.Folder(category, item)));
       const char* foundIn = k < finds.titleHits ? "title" : "description";
       const std::string s = std::to_string(place ? place->section : 0), t = std::to_string(place ? place->tab : 0);
       switch (format) {
         case ReportFormat::Text:
-          result.text += terminalText(location + ": " + sectionCaption + " › " + tabCaption + ", category " +
+          result.text += terminalText(location + ": " + utf8(home.joined()) + ", category " +
                                       std::to_string(category) + ", item " + std::to_string(item) + ": " + title + " [" +
                                       folder + "]") + "\n";
           break;
@@ -74,7 +74,7 @@ DiscFinds searchDisc(const std::string& location, const catalog::SearchWords& wo
           break;
       }
     }
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     result.error = e.what();
   } catch (const std::bad_alloc&) {
     result.error = "not enough memory";

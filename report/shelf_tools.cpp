@@ -17,10 +17,10 @@ namespace report {
 namespace {
 
 // The disc, or nothing when the location is none: then a refusal on `err`, as for the window.
-std::unique_ptr<catalog::Disc> openForTool(const std::string& location, std::FILE* err) {
+std::unique_ptr<disc::Disc> openForTool(const std::string& location, std::FILE* err) {
   try {
-    return catalog::openDisc(location);
-  } catch (const catalog::CatalogueError& e) {
+    return disc::openDisc(location);
+  } catch (const disc::CatalogueError& e) {
     std::fprintf(err, "disc-catalog: %s. Try 'disc-catalog --help'.\n", terminalText(e.what()).c_str());
     return nullptr;
   }
@@ -45,7 +45,7 @@ bool anyFault(const std::vector<catalog::DiscFault>& faults) {
 }
 
 // The report of one disc, opened already, into `report`; 0 clean, 1 with faults.
-int checkOne(const catalog::Disc& disc, const std::string& location, ReportFormat format, std::string& report, std::FILE* err) {
+int checkOne(const disc::Disc& disc, const std::string& location, ReportFormat format, std::string& report, std::FILE* err) {
   catalog::Catalogue catalogue;
   const auto faults = checkDisc(disc, catalog::collationLocaleFromEnvironment(), catalogue, ::isatty(::fileno(err)) ? err : nullptr);
   report = checkReport(location, catalogue, faults, format);
@@ -61,12 +61,12 @@ bool oneDisc(const std::vector<std::string>& locations, const Shelf* shelf) {
 }
 
 int listOneDisc(const std::string& location, ReportFormat format, std::FILE* out, std::FILE* err) {
-  const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+  const std::unique_ptr<disc::Disc> disc = openForTool(location, err);
   if (!disc) return 2;
   std::string text;
   try {
     text = listing(*disc, format);
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     // A folder without the catalogue is no disc: refused, as a file that is no image is.
     std::fprintf(err, "disc-catalog: %s: not a disc (%s: no catalogue folder DB). Try 'disc-catalog --help'.\n",
                  terminalText(location).c_str(), terminalText(e.what()).c_str());
@@ -81,7 +81,7 @@ int listOneDisc(const std::string& location, ReportFormat format, std::FILE* out
 int runCheck(const std::vector<std::string>& locations, ReportFormat format, std::FILE* out, std::FILE* err) {
   const auto checkAlone = [&](const std::string& location) {
     return guarded(location, err, [&] {
-      const std::unique_ptr<catalog::Disc> disc = openForTool(location, err);
+      const std::unique_ptr<disc::Disc> disc = openForTool(location, err);
       if (!disc) return 2;
       std::string report;
       const int status = checkOne(*disc, location, format, report, err);
@@ -98,7 +98,7 @@ int runCheck(const std::vector<std::string>& locations, ReportFormat format, std
   if (format == ReportFormat::Json) std::fputs("[\n", out);
   for (const std::string& location : shelf.discs) {
     std::string report;
-    const int status = guarded(location, err, [&] { return checkOne(*catalog::openDisc(location), location, format, report, err); });
+    const int status = guarded(location, err, [&] { return checkOne(*disc::openDisc(location), location, format, report, err); });
     if (status == 2) {
       ++unreadable;
       continue;
@@ -133,7 +133,7 @@ int runList(const std::vector<std::string>& locations, ReportFormat format, std:
   size_t unreadable = shelf.passedOver;
   for (const std::string& location : shelf.discs) {
     const int status = guarded(location, err, [&] {
-      const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(location);
+      const std::unique_ptr<disc::Disc> disc = disc::openDisc(location);
       const std::string records = listingRecords(*disc, format, &location, none);
       std::fwrite(records.data(), 1, records.size(), out);
       return 0;

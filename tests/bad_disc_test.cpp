@@ -173,7 +173,7 @@ TEST_F(BadDisc, UnreadableThumbnail) {
   // Permissions do not bite root (as CI runs): the reading is tried as an unprivileged user.
   const int result = testing_disc::runUnprivileged([&] {
     try {
-      const catalog::FolderDisc folder(disc.root());
+      const disc::FolderDisc folder(disc.root());
       picture::JpegPicture::readBytes(folder, folder.resolve(".\\Data\\Java\\Data\\F001\\pic1.jpg"), "pic1.jpg");
     } catch (const picture::PictureError& e) {
       return std::string(e.what()).find("File access denied") != std::string::npos ? 0 : 1;

@@ -24,7 +24,7 @@ class LoadCatalogue : public testing::Test {
  protected:
   std::vector<std::string> load(const std::map<std::string, std::string>& files) {
     disc.writeCatalogue(files);
-    return catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
+    return catalogue.LoadCatalogue(disc::FolderDisc(disc.root()), "root");
   }
   // The messages of the files that could not be read, joined by "; ".
   std::string loadError(const std::map<std::string, std::string>& files) {
@@ -113,7 +113,7 @@ TEST_F(LoadCatalogue, LineEndsDoNotMatter) {
   load({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\r\n")}});
   Catalogue lf;
   other.writeCatalogue({{"dbsoft.mob", lines({"1@a@x@d", "2@b@y@e"}, "\n")}});
-  lf.LoadCatalogue(catalog::FolderDisc(other.root()), "root");
+  lf.LoadCatalogue(disc::FolderDisc(other.root()), "root");
   for (int c : {1, 2}) {
     EXPECT_EQ(catalogue.Title(c, 1), lf.Title(c, 1));
     EXPECT_EQ(catalogue.Description(c, 1), lf.Description(c, 1));
@@ -169,7 +169,7 @@ TEST_F(LoadCatalogue, FileNamesInOtherLetterCase) {
                            "db/menu.MOB", "db/aboutmanual.mob", "db/ABOUTMIDI.MOB"}) {
     disc.write(name, "");
   }
-  catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
+  catalogue.LoadCatalogue(disc::FolderDisc(disc.root()), "root");
   EXPECT_EQ(catalogue.Title(1, 1), "found");
 }
 
@@ -214,15 +214,15 @@ TEST_F(LoadCatalogue, FailuresComeInTheOrderOfTheFiles) {
   disc.writeCatalogue({{"dbinstruktion.mob", "<none>"}});
   disc.makeFolder("DB/dbinstruktion.mob");  // "File access denied", after dbjava's "File not found"
   std::filesystem::remove(disc.root() / "DB/dbjava.mob");
-  EXPECT_EQ(catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root"),
+  EXPECT_EQ(catalogue.LoadCatalogue(disc::FolderDisc(disc.root()), "root"),
             (std::vector<std::string>{"File not found", "File access denied"}));
 }
 
 // The message of loading the disc as it stands, without writing the catalogue files first.
 std::string messageOfLoading(const TempDisc& disc) {
   try {
-    Catalogue().LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
-  } catch (const catalog::CatalogueError& e) {
+    Catalogue().LoadCatalogue(disc::FolderDisc(disc.root()), "root");
+  } catch (const disc::CatalogueError& e) {
     return e.what();
   }
   return "(no error)";
@@ -248,7 +248,7 @@ TEST_F(LoadCatalogue, UnreadableDatabase) {
   ::chmod((disc.root() / "DB/dbinstruktion.mob").c_str(), 0);
   const int result = testing_disc::runUnprivileged([&] {
     Catalogue c;
-    const auto failures = c.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
+    const auto failures = c.LoadCatalogue(disc::FolderDisc(disc.root()), "root");
     return failures == std::vector<std::string>{"File access denied"} ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
@@ -277,17 +277,17 @@ TEST_F(LoadCatalogue, LinksOnTheDiscAreFollowed) {
   disc.write("Store/databases/soft.mob", "1@Inside@F@d\r\n");
   disc.writeCatalogue({{"dbsoft.mob", "<none>"}});
   std::filesystem::create_symlink("../Store/databases/soft.mob", disc.root() / "DB/dbsoft.mob");
-  catalogue.LoadCatalogue(catalog::FolderDisc(disc.root()), "root");
+  catalogue.LoadCatalogue(disc::FolderDisc(disc.root()), "root");
   EXPECT_EQ(titles(1), std::vector<std::string>{"Inside"});
 }
 
 TEST(CatalogueMessages, ErrnoMapping) {
-  EXPECT_EQ(catalog::messageForErrno(ENOENT), "File not found");
-  EXPECT_EQ(catalog::messageForErrno(ENOTDIR), "Invalid filename");
-  EXPECT_EQ(catalog::messageForErrno(EMFILE), "Too many open files");
-  EXPECT_EQ(catalog::messageForErrno(EACCES), "File access denied");
-  EXPECT_EQ(catalog::messageForErrno(EIO), "I/O error 5");
-  EXPECT_EQ(catalog::messageForErrno(EROFS), "I/O error 30");
+  EXPECT_EQ(disc::messageForErrno(ENOENT), "File not found");
+  EXPECT_EQ(disc::messageForErrno(ENOTDIR), "Invalid filename");
+  EXPECT_EQ(disc::messageForErrno(EMFILE), "Too many open files");
+  EXPECT_EQ(disc::messageForErrno(EACCES), "File access denied");
+  EXPECT_EQ(disc::messageForErrno(EIO), "I/O error 5");
+  EXPECT_EQ(disc::messageForErrno(EROFS), "I/O error 30");
 }
 
 }  // namespace
@@ -303,8 +303,8 @@ TEST(MemoryDiscs, LoadAsTheSameFolderDoes) {
   std::map<std::string, std::string> inMemory;
   for (const auto& [name, bytes] : files) inMemory["db/" + std::string(name == "dbsoft.mob" ? "DBSOFT.MOB" : name)] = bytes;
   Catalogue fromFolder, fromMemory;
-  const auto folderFailures = fromFolder.LoadCatalogue(catalog::FolderDisc(folder.root()), "root");
-  const auto memoryFailures = fromMemory.LoadCatalogue(catalog::MemoryDisc(inMemory), "root");
+  const auto folderFailures = fromFolder.LoadCatalogue(disc::FolderDisc(folder.root()), "root");
+  const auto memoryFailures = fromMemory.LoadCatalogue(disc::MemoryDisc(inMemory), "root");
   EXPECT_EQ(folderFailures, std::vector<std::string>{});
   EXPECT_EQ(memoryFailures, (std::vector<std::string>(5, "File not found")));  // the five files it leaves out
   for (int c : {1, 10}) {

@@ -131,7 +131,7 @@ TEST(Collation, LargeInputMatchesPairwiseSort) {
     for (size_t i = begin; i < end; ++i) {
       bool repeat = false;
       for (size_t j = begin; j < i && !repeat; ++j) {
-        repeat = catalog::caseFoldedCp1251(lines[expected[j]]) == catalog::caseFoldedCp1251(lines[expected[i]]);
+        repeat = disc::caseFoldedCp1251(lines[expected[j]]) == disc::caseFoldedCp1251(lines[expected[i]]);
       }
       if (!repeat) distinct.push_back(expected[i]);
     }

@@ -184,7 +184,7 @@ TEST(PictureBox, FailedLoadKeepsThePreviousPicture) {
   }
   controls::PictureBox box(nullptr);
   box.resize(292, 217);
-  const catalog::FolderDisc folder(dir.path().toStdString());
+  const disc::FolderDisc folder(dir.path().toStdString());
   auto load = [&](const char* name) {
     const QString file = dir.filePath(name);
     box.showLoaded(picture::loadPicture(picture::JpegPicture::readBytes(folder, folder.resolve(name), file), file, box.size(),
@@ -218,7 +218,7 @@ TEST(DesktopShell, OpensMappedPathsAndWebAddressesOnly) {
   for (const char* scheme : {"file", "http", "https", "ftp", "javascript"}) {
     QDesktopServices::setUrlHandler(scheme, &catcher, "open");
   }
-  controls::DesktopShell shell(std::make_shared<catalog::FolderDisc>(dir.path().toStdString()));
+  controls::DesktopShell shell(std::make_shared<disc::FolderDisc>(dir.path().toStdString()));
   shell.openDiscPath(".\\data\\SOFT\\prog");
   shell.openDiscPath(".\\Data\\Soft\\Missing");
   shell.openDiscPath("..\\..\\etc");

@@ -35,22 +35,22 @@ class CopyInto : public testing::Test {
   void SetUp() override {
     disc.write("Data/Java/Horoscope/Horoscope.jad", "MIDlet-Name: Horoscope\r\n");
     disc.write("Data/Java/Horoscope/Horoscope.jar", std::string(3000, 'j'));
-    folderDisc = std::make_shared<catalog::FolderDisc>(disc.root());
+    folderDisc = std::make_shared<disc::FolderDisc>(disc.root());
     fs::create_directories(destination);
   }
   // The copy of the game's folder into `destination`; its errno where it failed on the host.
-  int copy(const catalog::Disc& from) {
-    catalog::CopyProgress progress;
+  int copy(const disc::Disc& from) {
+    disc::CopyProgress progress;
     try {
-      return catalog::copyInto(from, from.resolve(".\\Data\\Java\\Horoscope"), destination, "Horoscope", progress, {}) ? 0 : -1;
-    } catch (const catalog::CopyError& e) {
+      return disc::copyInto(from, from.resolve(".\\Data\\Java\\Horoscope"), destination, "Horoscope", progress, {}) ? 0 : -1;
+    } catch (const disc::CopyError& e) {
       return e.error();
     }
   }
 
   testing_disc::TempDisc disc, scratch;
   fs::path destination = scratch.root() / "Games";
-  std::shared_ptr<catalog::FolderDisc> folderDisc;
+  std::shared_ptr<disc::FolderDisc> folderDisc;
 };
 
 // Folders and links under the names a copy's half once had (a leftover of a copy that died, a

@@ -52,10 +52,10 @@ TEST_P(CueSheets, AreReadFromTheFileTheyName) {
   const fs::path sheet = shelf.root() / "game.cue";
   std::ofstream(sheet, std::ios::binary) << GetParam().lay(shelf.root(), *bin);
   if (GetParam().opens) {
-    const std::unique_ptr<catalog::Disc> disc = catalog::openDisc(sheet);
+    const std::unique_ptr<disc::Disc> disc = disc::openDisc(sheet);
     EXPECT_TRUE(disc->fileExists(".\\DB\\Menu.mob"));
   } else {
-    EXPECT_THROW(catalog::openDisc(sheet), catalog::CatalogueError);
+    EXPECT_THROW(disc::openDisc(sheet), disc::CatalogueError);
   }
 }
 

@@ -54,7 +54,7 @@ void writeCleanDisc(const TempDisc& disc) {
 }
 
 std::vector<std::string> reportLines(const TempDisc& disc, ReportFormat format = ReportFormat::Text) {
-  const catalog::FolderDisc folder(disc.root());
+  const disc::FolderDisc folder(disc.root());
   catalog::Catalogue catalogue;
   const auto faults = report::checkDisc(folder, "root", catalogue);
   std::istringstream text(report::checkReport("disc", catalogue, faults, format));
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The sample disc is made to show the loader's edge cases: those, and only those, are its faults.
 TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
-  const catalog::FolderDisc sample(SAMPLE_DISC_DIR);
+  const disc::FolderDisc sample(SAMPLE_DISC_DIR);
   catalog::Catalogue catalogue;
   const auto faults = report::checkDisc(sample, "ru_RU", catalogue);
   std::vector<std::string> found;
@@ -204,7 +204,7 @@ TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
 }
 
 TEST(DiscList, ReadsBackAsTheCatalogue) {
-  const catalog::FolderDisc sample(SAMPLE_DISC_DIR);
+  const disc::FolderDisc sample(SAMPLE_DISC_DIR);
   catalog::Catalogue catalogue;
   catalogue.LoadCatalogue(sample, "root");
   int items = 0;
@@ -222,9 +222,9 @@ TEST(DiscList, ReadsBackAsTheCatalogue) {
       const std::vector<std::string>& r = rows[row];
       ASSERT_EQ(r.size(), rows[0].size());
       EXPECT_EQ(r[4], std::to_string(c));
-      EXPECT_EQ(r[6], catalog::cp1251ToUtf8(catalogue.Title(c, i)));
-      EXPECT_EQ(r[7], catalog::cp1251ToUtf8(catalogue.Description(c, i)));
-      EXPECT_EQ(r[8], catalog::cp1251ToUtf8(catalog::itemFolderPath(c, catalogue.Folder(c, i))));
+      EXPECT_EQ(r[6], disc::cp1251ToUtf8(catalogue.Title(c, i)));
+      EXPECT_EQ(r[7], disc::cp1251ToUtf8(catalogue.Description(c, i)));
+      EXPECT_EQ(r[8], disc::cp1251ToUtf8(catalog::itemFolderPath(c, catalogue.Folder(c, i))));
       const QJsonObject o = json[static_cast<qsizetype>(row - 1)].toObject();
       EXPECT_EQ(o["title"].toString().toStdString(), r[6]);
       EXPECT_EQ(o["category"].toInt(), c);
@@ -240,7 +240,7 @@ TEST(DiscList, ReadsBackAsTheCatalogue) {
 TEST(DiscList, AFolderThatCannotBeReadIsAValue) {
   TempDisc disc;
   writeCleanDisc(disc);
-  const catalog::FolderDisc folder(disc.root());
+  const disc::FolderDisc folder(disc.root());
   catalog::Catalogue catalogue;
   catalogue.LoadCatalogue(folder, "root");
   const fs::path locked = disc.root() / folder.resolve(catalog::itemFolderPath(1, catalogue.Folder(1, 1))).found;
@@ -276,10 +276,10 @@ TEST(DiscList, AFolderThatIsNoDiscIsRefused) {
 }
 
 // A disc whose reading runs out of memory on one item, on any of the check's workers.
-class ExhaustingDisc : public catalog::FolderDisc {
+class ExhaustingDisc : public disc::FolderDisc {
  public:
   using FolderDisc::FolderDisc;
-  catalog::DiscPath resolve(std::string_view path) const override {
+  disc::DiscPath resolve(std::string_view path) const override {
     if (path.find("F12") != std::string_view::npos) throw std::bad_alloc();
     return FolderDisc::resolve(path);
   }

@@ -68,7 +68,7 @@ int runUnprivileged(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
-std::string cp(std::string_view utf8) { return catalog::utf8ToCp1251(utf8); }
+std::string cp(std::string_view utf8) { return disc::utf8ToCp1251(utf8); }
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -50,7 +50,7 @@ void pickWhenAsked(const QString& destination, std::function<void()> then = {}) 
 
 // Asks where to and copies, as the window does, then waits for the copy's job to end: the copy's
 // place, or nothing where it was cancelled or failed (then the error box has said why).
-std::optional<fs::path> copyFolderTo(std::shared_ptr<const catalog::Disc> disc, std::string_view folder) {
+std::optional<fs::path> copyFolderTo(std::shared_ptr<const disc::Disc> disc, std::string_view folder) {
   const std::optional<fs::path> destination = controls::askCopyDestination();
   if (!destination) return std::nullopt;
   std::optional<fs::path> copied;
@@ -62,8 +62,8 @@ std::optional<fs::path> copyFolderTo(std::shared_ptr<const catalog::Disc> disc, 
 }
 
 // A disc of the test's own, for the copy's job, which shares the disc it copies from.
-std::shared_ptr<const catalog::Disc> borrowed(const catalog::Disc& disc) {
-  return std::shared_ptr<const catalog::Disc>(&disc, [](const catalog::Disc*) {});
+std::shared_ptr<const disc::Disc> borrowed(const disc::Disc& disc) {
+  return std::shared_ptr<const disc::Disc>(&disc, [](const disc::Disc*) {});
 }
 
 class FolderCopy : public testing::Test {
@@ -75,9 +75,9 @@ class FolderCopy : public testing::Test {
     disc.makeFolder("Data/Soft/Prog/Docs/Empty");
     testing_images::makeIso(disc.root(), disc.root() / "soft.iso", testing_images::kJolietAndRockRidge);
   }
-  std::vector<std::shared_ptr<const catalog::Disc>> discs() {
-    return {std::make_shared<catalog::FolderDisc>(disc.root()),
-            std::shared_ptr<const catalog::Disc>(catalog::openDisc(disc.root() / "soft.iso"))};
+  std::vector<std::shared_ptr<const disc::Disc>> discs() {
+    return {std::make_shared<disc::FolderDisc>(disc.root()),
+            std::shared_ptr<const disc::Disc>(disc::openDisc(disc.root() / "soft.iso"))};
   }
 
   testing_disc::TempDisc disc;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using catalog::DiscPath;
-using State = catalog::DiscPath::State;
+using disc::DiscPath;
+using State = disc::DiscPath::State;
 using testing_disc::cp;
 
 class DiscPaths : public testing::Test {
@@ -20,8 +20,8 @@ class DiscPaths : public testing::Test {
     disc.write("Data/file", "x");
     disc.makeFolder("Data/MIDI/classical midis/Bach");
   }
-  DiscPath resolve(std::string_view path) const { return catalog::FolderDisc(disc.root()).resolve(path); }
-  std::filesystem::path host(const DiscPath& p) const { return catalog::FolderDisc(disc.root()).hostPath(p).value_or(""); }
+  DiscPath resolve(std::string_view path) const { return disc::FolderDisc(disc.root()).resolve(path); }
+  std::filesystem::path host(const DiscPath& p) const { return disc::FolderDisc(disc.root()).hostPath(p).value_or(""); }
   std::string relative(const DiscPath& p) const { return host(p).lexically_relative(disc.root()).string(); }
 
   testing_disc::TempDisc disc;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST_F(DiscPaths, FileExistsMeansARegularFile) {
-  const catalog::FolderDisc root(disc.root());
+  const disc::FolderDisc root(disc.root());
   EXPECT_TRUE(root.fileExists(".\\Data\\Soft\\Prog\\foto.jpg"));
   EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog"));  // a folder
   EXPECT_FALSE(root.fileExists(".\\Data\\Soft\\Prog\\none.jpg"));
@@ -140,8 +140,8 @@ TEST_F(DiscPaths, LinksLeadingOffTheDiscDoNotExist) {
   // A disc root reached through a link of its own is still the disc.
   const fs::path viaLink = elsewhere.root() / "disc";
   fs::create_directory_symlink(disc.root(), viaLink);
-  EXPECT_TRUE(catalog::FolderDisc(viaLink).resolve(".\\Data\\Relative\\Prog\\foto.jpg").isFile());
-  EXPECT_EQ(catalog::FolderDisc(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
+  EXPECT_TRUE(disc::FolderDisc(viaLink).resolve(".\\Data\\Relative\\Prog\\foto.jpg").isFile());
+  EXPECT_EQ(disc::FolderDisc(viaLink).resolve(".\\Data\\Away\\foto.jpg").state, State::Outside);
 }
 
 // A sibling whose path begins with the root's own text ("…/disc" and "…/disc2") is another
@@ -153,7 +153,7 @@ TEST(DiscRootText, ASiblingWithTheRootsNameAsPrefixIsOutside) {
   parent.write("disc2/secret/foto.jpg", "secret");
   fs::create_directory_symlink("../../disc2/secret", parent.root() / "disc/Data/Sibling");
   fs::create_symlink(parent.root() / "disc2/secret/foto.jpg", parent.root() / "disc/Data/Soft/Prog/sibling.jpg");
-  const catalog::FolderDisc disc(parent.root() / "disc");
+  const disc::FolderDisc disc(parent.root() / "disc");
   EXPECT_TRUE(disc.resolve(".\\Data\\Soft\\Prog\\foto.jpg").isFile());
   EXPECT_EQ(disc.resolve(".\\Data\\Sibling\\foto.jpg").state, State::Outside);
   EXPECT_EQ(disc.resolve(".\\Data\\Soft\\Prog\\sibling.jpg").state, State::Outside);

@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using catalog::DiscPath;
+using disc::DiscPath;
 
 // A folder whose record points back at the root: every path through it goes round for ever. A
 // path deeper than any disc's names nothing, and is answered without walking it.
@@ -38,14 +38,14 @@ TEST(HostileDiscs, AFolderThatHoldsItselfIsNotWalkedForEver) {
     const uint32_t root = static_cast<uint8_t>(b[16 * 2048 + 156 + 2]) | static_cast<uint8_t>(b[16 * 2048 + 156 + 3]) << 8;
     testing_images::put733(b, testing_images::recordOf(b, "DATA") + 2, root);
   });
-  const std::unique_ptr<catalog::Disc> image = catalog::openDisc(looped);
+  const std::unique_ptr<disc::Disc> image = disc::openDisc(looped);
   EXPECT_TRUE(image->fileExists(".\\Data\\Data\\Data\\DB\\MENU.MOB"));  // the loop is real
 
   std::string deep = ".";
   for (int i = 0; i < 60000; ++i) deep += "\\Data";
   EXPECT_EQ(image->resolve(deep + "\\DB\\MENU.MOB").state, DiscPath::State::FolderMissing);
   std::string shallow = ".";
-  for (size_t i = 0; i + 2 < catalog::kMaxPathComponents; ++i) shallow += "\\Data";
+  for (size_t i = 0; i + 2 < disc::kMaxPathComponents; ++i) shallow += "\\Data";
   EXPECT_TRUE(image->fileExists(shallow + "\\DB\\MENU.MOB"));
   // Its listing, asked through any of its paths, is the root's.
   EXPECT_EQ(image->list(image->resolve(shallow)).size(), image->list(image->resolve(".")).size());
@@ -57,7 +57,7 @@ TEST(HostileDiscs, ACatalogueFileOfAbsurdSizeIsRefused) {
   testing_disc::TempDisc disc;
   disc.writeCatalogue({{"dbsoft.mob", std::string(catalog::kMaxCatalogueFileLines, '\n')},
                        {"dbjava.mob", "2@Tetris@Tetris@A game\r\n"}});
-  const catalog::FolderDisc folder(disc.root());
+  const disc::FolderDisc folder(disc.root());
   catalog::Catalogue catalogue;
   catalog::LoadTrace trace;
   EXPECT_EQ(catalogue.LoadCatalogue(folder, "root", &trace), std::vector<std::string>{"File too large"});
@@ -78,7 +78,7 @@ namespace {
 
 // The small disc of the copy cases: Data/Game with three files and a folder, as a plain ISO
 // (names as its records spell them), then changed by `change`.
-std::unique_ptr<catalog::Disc> gameImage(const testing_disc::TempDisc& scratch, const std::function<void(std::string&)>& change) {
+std::unique_ptr<disc::Disc> gameImage(const testing_disc::TempDisc& scratch, const std::function<void(std::string&)>& change) {
   testing_disc::TempDisc disc;
   disc.writeCatalogue({{"Menu.mob", "Java\r\n"}});
   disc.write("Data/Game/A.TXT", "a");
@@ -87,24 +87,24 @@ std::unique_ptr<catalog::Disc> gameImage(const testing_disc::TempDisc& scratch, 
   disc.write("Data/Game/Inner/D.TXT", "d");
   const fs::path iso = scratch.root() / "game.iso";
   testing_images::makeIso(disc.root(), iso, testing_images::kPlainLevel1);
-  return catalog::openDisc(testing_images::patched(iso, change));
+  return disc::openDisc(testing_images::patched(iso, change));
 }
 
 // Fails to open the file named so; everything else as the disc it wraps.
-class FailingDisc : public catalog::Disc {
+class FailingDisc : public disc::Disc {
  public:
-  FailingDisc(std::unique_ptr<catalog::Disc> inner, std::string failing) : inner_(std::move(inner)), failing_(std::move(failing)) {}
+  FailingDisc(std::unique_ptr<disc::Disc> inner, std::string failing) : inner_(std::move(inner)), failing_(std::move(failing)) {}
   DiscPath resolve(std::string_view path) const override { return inner_->resolve(path); }
-  std::unique_ptr<catalog::DiscFile> open(const DiscPath& path) const override {
-    if (path.found.ends_with(failing_)) throw catalog::CatalogueError("I/O error 5");
+  std::unique_ptr<disc::DiscFile> open(const DiscPath& path) const override {
+    if (path.found.ends_with(failing_)) throw disc::CatalogueError("I/O error 5");
     return inner_->open(path);
   }
-  std::vector<catalog::DiscEntry> list(const DiscPath& folder) const override { return inner_->list(folder); }
+  std::vector<disc::DiscEntry> list(const DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return false; }
 
  private:
-  std::unique_ptr<catalog::Disc> inner_;
+  std::unique_ptr<disc::Disc> inner_;
   std::string failing_;
 };
 
@@ -117,9 +117,9 @@ std::vector<std::string> tree(const fs::path& root) {
 
 class HostileCopies : public testing::Test {
  protected:
-  bool copy(const catalog::Disc& disc, const std::string& path, const fs::path& relative) {
-    catalog::CopyProgress progress;
-    return catalog::copyOut(disc, disc.resolve(path), cache, relative, progress, {}, &skipped);
+  bool copy(const disc::Disc& disc, const std::string& path, const fs::path& relative) {
+    disc::CopyProgress progress;
+    return disc::copyOut(disc, disc.resolve(path), cache, relative, progress, {}, &skipped);
   }
   testing_disc::TempDisc scratch;
   fs::path cache = scratch.root() / "cache";
@@ -138,7 +138,7 @@ TEST_F(HostileCopies, FilesClaimingMoreThanTheImageAreRefusedBeforeWriting) {
   try {
     copy(*image, ".\\Data\\Game", "id/Data/Game");
     ADD_FAILURE() << "copied";
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     EXPECT_NE(std::string(e.what()).find("more than the image holds"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(fs::exists(cache)) << testing::PrintToString(tree(cache));  // nothing written
@@ -148,9 +148,9 @@ TEST_F(HostileCopies, FilesClaimingMoreThanTheImageAreRefusedBeforeWriting) {
 // the rest copied.
 TEST_F(HostileCopies, AFailureLeavesNothingAndAnOddEntryOnlyItself) {
   const FailingDisc failing(gameImage(scratch, [](std::string&) {}), "C.TXT");
-  EXPECT_THROW(copy(failing, ".\\Data\\Game", "id/Game"), catalog::CatalogueError);
+  EXPECT_THROW(copy(failing, ".\\Data\\Game", "id/Game"), disc::CatalogueError);
   EXPECT_EQ(tree(cache), std::vector<std::string>{"id"});
-  EXPECT_FALSE(catalog::copyIsWhole(cache, "id/Game"));
+  EXPECT_FALSE(disc::copyIsWhole(cache, "id/Game"));
 
   const auto twice = gameImage(scratch, [](std::string& b) {
     b.replace(testing_images::recordOf(b, "B.TXT;1") + 33, 7, "A.TXT;2");
@@ -183,10 +183,10 @@ TEST_F(HostileCopies, AFolderLoopingToTheRootIsCopiedOnce) {
 TEST_F(HostileCopies, AFolderHoldingAnEarlierCopyIsNotTakenForItsOwn) {
   const auto image = gameImage(scratch, [](std::string&) {});
   EXPECT_TRUE(copy(*image, ".\\Data\\Game\\Inner", "id/DATA/GAME/INNER"));
-  EXPECT_FALSE(catalog::copyIsWhole(cache, "id/DATA/GAME"));
+  EXPECT_FALSE(disc::copyIsWhole(cache, "id/DATA/GAME"));
   EXPECT_TRUE(copy(*image, ".\\Data\\Game", "id/DATA/GAME"));
-  EXPECT_TRUE(catalog::copyIsWhole(cache, "id/DATA/GAME"));
-  EXPECT_TRUE(catalog::copyIsWhole(cache, "id/DATA/GAME/INNER"));
+  EXPECT_TRUE(disc::copyIsWhole(cache, "id/DATA/GAME"));
+  EXPECT_TRUE(disc::copyIsWhole(cache, "id/DATA/GAME/INNER"));
   EXPECT_EQ(tree(cache / "id/DATA/GAME"), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "INNER", "INNER/D.TXT"}));
 }
 
@@ -197,7 +197,7 @@ TEST_F(HostileCopies, LinksInTheCacheAreNotFollowedAndDeadHalvesAreSwept) {
   fs::create_directories(elsewhere);
   fs::create_directories(cache / "id");
   fs::create_directory_symlink(elsewhere, cache / "id/DATA");
-  EXPECT_THROW(copy(*image, ".\\Data\\Game", "id/DATA/GAME"), catalog::CatalogueError);
+  EXPECT_THROW(copy(*image, ".\\Data\\Game", "id/DATA/GAME"), disc::CatalogueError);
   EXPECT_TRUE(fs::is_empty(elsewhere));
   fs::remove(cache / "id/DATA");
 
@@ -221,12 +221,12 @@ TEST_F(HostileCopies, DeepFoldersAreNamedAndLongImageNamesFit) {
   testing_disc::TempDisc disc;
   disc.writeCatalogue({{"Menu.mob", "Java\r\n"}});
   std::string deep = "Data";
-  for (int i = 0; i <= catalog::kMaxCopyDepth; ++i) deep += "/d";
+  for (int i = 0; i <= disc::kMaxCopyDepth; ++i) deep += "/d";
   disc.write(deep + "/x.txt", "x");
   disc.write("Data/top.txt", "t");
   const fs::path iso = scratch.root() / (std::string(240, 'i') + ".iso");
   testing_images::makeIso(disc.root(), iso, testing_images::kJolietAndRockRidge);
-  const auto image = catalog::openDisc(iso);
+  const auto image = disc::openDisc(iso);
   EXPECT_LE(image->identity().size(), 120u);
   EXPECT_TRUE(copy(*image, ".\\Data", fs::path(image->identity()) / "Data"));
   EXPECT_TRUE(fs::exists(cache / image->identity() / "Data/top.txt"));
@@ -241,14 +241,14 @@ TEST_F(HostileCopies, AnImageIsKnownByItsContent) {
   const fs::path place = scratch.root() / "game.damaged.iso", moved = scratch.root() / "moved.iso";
   const auto time = fs::last_write_time(place);
   fs::rename(place, moved);
-  const std::string again = catalog::openDisc(moved)->identity();
+  const std::string again = disc::openDisc(moved)->identity();
   EXPECT_EQ(again.substr(again.size() - 16), first.substr(first.size() - 16));  // after the file's name
   std::ifstream in(moved, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
   bytes[16 * 2048 + 40] = 'X';  // the volume's name
   std::ofstream(place, std::ios::binary) << bytes;
   fs::last_write_time(place, time);
-  EXPECT_NE(catalog::openDisc(place)->identity(), first);
+  EXPECT_NE(disc::openDisc(place)->identity(), first);
 }
 
 // A BIN/CUE pair is known by its track file too: another disc of the same size put in place of
@@ -259,8 +259,8 @@ TEST_F(HostileCopies, ABinUnderAnUntouchedCueSheetCounts) {
   const fs::path bin = fs::path(sheet).replace_extension(".bin");
   ASSERT_TRUE(fs::exists(bin));
   const auto sheetTime = fs::last_write_time(sheet);
-  const std::string first = catalog::openDisc(sheet)->identity();
-  EXPECT_EQ(catalog::openDisc(sheet)->identity(), first);
+  const std::string first = disc::openDisc(sheet)->identity();
+  EXPECT_EQ(disc::openDisc(sheet)->identity(), first);
 
   std::string bytes;
   {
@@ -273,7 +273,7 @@ TEST_F(HostileCopies, ABinUnderAnUntouchedCueSheetCounts) {
   std::ofstream(bin, std::ios::binary | std::ios::trunc) << bytes;
   fs::last_write_time(bin, fs::last_write_time(bin) + std::chrono::seconds(2));
   fs::last_write_time(sheet, sheetTime);
-  EXPECT_NE(catalog::openDisc(sheet)->identity(), first);
+  EXPECT_NE(disc::openDisc(sheet)->identity(), first);
 }
 
 }  // namespace

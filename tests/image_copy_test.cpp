@@ -24,11 +24,11 @@ TEST(ImageCopy, OneCopyPerFolderWhileItRuns) {
   disc.write("Data/Game/a.txt", "a");
   disc.write("Data/Game/b.txt", "b");
   testing_images::makeIso(disc.root(), disc.root() / "game.iso", testing_images::kJolietAndRockRidge);
-  testing_disc::LatchDisc latch(std::shared_ptr<const catalog::Disc>(catalog::openDisc(disc.root() / "game.iso")));
-  const catalog::DiscPath game = latch.resolve(".\\Data\\Game");
+  testing_disc::LatchDisc latch(std::shared_ptr<const disc::Disc>(disc::openDisc(disc.root() / "game.iso")));
+  const disc::DiscPath game = latch.resolve(".\\Data\\Game");
   latch.hold("a.txt");
 
-  auto shared = std::shared_ptr<const catalog::Disc>(&latch, [](const catalog::Disc*) {});
+  auto shared = std::shared_ptr<const disc::Disc>(&latch, [](const disc::Disc*) {});
   controls::ImageCopies copies;
   std::vector<fs::path> opened;
   auto open = [&](const fs::path& copy) { opened.push_back(copy); };

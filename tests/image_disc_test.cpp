@@ -23,20 +23,20 @@
 namespace {
 
 namespace fs = std::filesystem;
-using catalog::DiscPath;
+using disc::DiscPath;
 using testing_disc::cp;
 using Scratch = testing_disc::TempDisc;  // a folder for the images
 
 std::string readAll(const fs::path& path);
 
-std::string bytesOf(const catalog::Disc& disc, const std::string& path) {
-  catalog::FileBytes bytes = catalog::readDiscFile(disc, path);
+std::string bytesOf(const disc::Disc& disc, const std::string& path) {
+  disc::FileBytes bytes = disc::readDiscFile(disc, path);
   return std::string(bytes.data(), bytes.size());
 }
 
-std::vector<std::string> listing(const catalog::Disc& disc, const std::string& path) {
+std::vector<std::string> listing(const disc::Disc& disc, const std::string& path) {
   std::vector<std::string> out;
-  for (const catalog::DiscEntry& e : disc.list(disc.resolve(path))) {
+  for (const disc::DiscEntry& e : disc.list(disc.resolve(path))) {
     out.push_back(e.name + (e.folder ? "/" : " " + std::to_string(e.size)));
   }
   std::sort(out.begin(), out.end());
@@ -65,7 +65,7 @@ class SampleAsImage : public testing::TestWithParam<const char*> {
     };
     (*images)["raw_bin_without_cue"] = dir / "joliet-rr.mode2.bin";
     folder = new catalog::Catalogue;
-    folder->LoadCatalogue(catalog::FolderDisc(sample), "ru_RU");
+    folder->LoadCatalogue(disc::FolderDisc(sample), "ru_RU");
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -81,8 +81,8 @@ std::map<std::string, fs::path>* SampleAsImage::images = nullptr;
 catalog::Catalogue* SampleAsImage::folder = nullptr;
 
 TEST_P(SampleAsImage, IsTheSameDiscAsTheFolder) {
-  const catalog::FolderDisc folderDisc(SAMPLE_DISC_DIR);
-  const std::unique_ptr<catalog::Disc> image = catalog::openDisc(images->at(GetParam()));
+  const disc::FolderDisc folderDisc(SAMPLE_DISC_DIR);
+  const std::unique_ptr<disc::Disc> image = disc::openDisc(images->at(GetParam()));
   EXPECT_FALSE(image->onHost());
 
   catalog::Catalogue catalogue;
@@ -122,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Images, SampleAsImage,
 
 class SmallImages : public testing::Test {
  protected:
-  std::unique_ptr<catalog::Disc> image(const std::vector<std::string>& options) {
+  std::unique_ptr<disc::Disc> image(const std::vector<std::string>& options) {
     const fs::path iso = scratch.root() / ("disc" + std::to_string(++made) + ".iso");
     testing_images::makeIso(disc.root(), iso, options);
-    return catalog::openDisc(iso);
+    return disc::openDisc(iso);
   }
   testing_disc::TempDisc disc;
   Scratch scratch;
@@ -176,7 +176,7 @@ TEST_F(SmallImages, RockRidgeLinksStayOnTheImage) {
   EXPECT_EQ(bytesOf(*rr, cp(".\\Data\\ЁЛКА\\foto.jpg")), "cyrillic");
   for (const char* off : {".\\Data\\away.jpg", ".\\Data\\absolute.jpg", ".\\Data\\loop.jpg"}) {
     EXPECT_EQ(rr->resolve(off).state, DiscPath::State::Missing) << off;
-    EXPECT_THROW(bytesOf(*rr, off), catalog::CatalogueError) << off;
+    EXPECT_THROW(bytesOf(*rr, off), disc::CatalogueError) << off;
   }
 }
 
@@ -187,16 +187,16 @@ TEST_F(SmallImages, FoldersAreCopiedOutWholeOrNotAtAll) {
   disc.write("Data/Soft/Prog/inner/readme.txt", "text");
   const auto iso = image(testing_images::kJolietAndRockRidge);
   const fs::path root = scratch.root() / "copies", relative = "Data/Soft/Prog", to = root / relative;
-  catalog::CopyProgress progress;
+  disc::CopyProgress progress;
   std::stop_source stopped;
   stopped.request_stop();
-  EXPECT_FALSE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, stopped.get_token()));
+  EXPECT_FALSE(disc::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, stopped.get_token()));
   EXPECT_FALSE(fs::exists(to));
   EXPECT_TRUE(fs::is_empty(to.parent_path()));  // no partial copy beside it
-  EXPECT_FALSE(catalog::copyIsWhole(root, relative));
+  EXPECT_FALSE(disc::copyIsWhole(root, relative));
 
-  EXPECT_TRUE(catalog::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, {}));
-  EXPECT_TRUE(catalog::copyIsWhole(root, relative));
+  EXPECT_TRUE(disc::copyOut(*iso, iso->resolve(".\\Data\\Soft\\Prog"), root, relative, progress, {}));
+  EXPECT_TRUE(disc::copyIsWhole(root, relative));
   EXPECT_EQ(readAll(to / "foto.jpg"), "picture");
   EXPECT_EQ(readAll(to / "inner/readme.txt"), "text");
   EXPECT_EQ(progress.bytesDone, 11u);
@@ -258,15 +258,15 @@ TEST_P(DamagedImages, AreRefusedWithAMessageInBoundedTime) {
   const auto start = std::chrono::steady_clock::now();
   std::string opening, loading;
   try {
-    const std::unique_ptr<catalog::Disc> image = catalog::openDisc(target);
+    const std::unique_ptr<disc::Disc> image = disc::openDisc(target);
     catalog::Catalogue catalogue;
     for (const std::string& m : catalogue.LoadCatalogue(*image, "root")) loading += (loading.empty() ? "" : "; ") + m;
     if (image->fileExists(".\\Data\\Soft\\PROG\\foto.jpg")) bytesOf(*image, ".\\Data\\Soft\\PROG\\foto.jpg");
     if (GetParam().copyTheRoot) {
-      catalog::CopyProgress progress;
-      EXPECT_TRUE(catalog::copyOut(*image, image->resolve(".\\"), scratch.root(), "copy", progress, {}));
+      disc::CopyProgress progress;
+      EXPECT_TRUE(disc::copyOut(*image, image->resolve(".\\"), scratch.root(), "copy", progress, {}));
     }
-  } catch (const catalog::CatalogueError& e) {
+  } catch (const disc::CatalogueError& e) {
     opening = e.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));

@@ -12,12 +12,12 @@
 
 namespace {
 
-using catalog::kSectorBytes;
+using disc::kSectorBytes;
 using namespace std::string_literals;
 
 // An image held in memory, sector by sector; each sector is a string of exactly 2,048 bytes so
 // that AddressSanitizer sees any read past one.
-class MemoryImage : public catalog::ImageSource {
+class MemoryImage : public disc::ImageSource {
  public:
   explicit MemoryImage(size_t sectors) : sectors_(sectors, std::string(kSectorBytes, '\0')) {}
   bool readSectors(uint32_t first, uint32_t count, char* into) override {
@@ -100,13 +100,13 @@ TEST_P(RockRidgeFolders, ListOnlyWhatTheirRecordsHold) {
   image.put(kOther, 0, record(std::string(1, '\0'), kOther, kSectorBytes, kFolder));
   image.put(kSpare, 0, GetParam().spare);
 
-  const auto volume = catalog::readIsoVolume(image);
+  const auto volume = disc::readIsoVolume(image);
   ASSERT_TRUE(volume);
   EXPECT_TRUE(volume->rockRidge);
-  const auto entries = catalog::readIsoFolder(image, *volume, volume->rootExtent, volume->rootSize);
+  const auto entries = disc::readIsoFolder(image, *volume, volume->rootExtent, volume->rootSize);
   ASSERT_TRUE(entries);
   std::vector<std::string> listing;
-  for (const catalog::ImageEntry& e : *entries) {
+  for (const disc::ImageEntry& e : *entries) {
     listing.push_back(e.name + (e.folder ? "/" : "") + (e.linkTarget.empty() ? "" : " -> " + e.linkTarget));
   }
   std::sort(listing.begin(), listing.end());

@@ -260,7 +260,7 @@ TEST_F(ItemDetails, FirstActivationRunsWhenTheWindowIsShownWithoutTheFocus) {
   } compositor;
   disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
   window_fixture::writeMenuAndAbout(disc);
-  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(std::make_shared<disc::FolderDisc>(disc.root()));
   form_->installEventFilter(&compositor);
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -277,7 +277,7 @@ TEST_F(ItemDetails, FirstActivationRunsWhenTheWindowIsShownWithoutTheFocus) {
 
 TEST_F(ItemDetails, NoCatalogueFolderLeavesTheLayoutState) {
   qt_fixture::recorded().clear();
-  form_ = std::make_unique<main_window::TForm1>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(std::make_shared<disc::FolderDisc>(disc.root()));
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   EXPECT_EQ(qt_fixture::recorded().errors, QStringList{"Invalid filename"});

@@ -43,7 +43,7 @@ bool LatchDisc::heldAt(const std::string& path) const {
   return std::any_of(held_.begin(), held_.end(), [&](const std::string& part) { return path.find(part) != std::string::npos; });
 }
 
-std::unique_ptr<catalog::DiscFile> LatchDisc::open(const catalog::DiscPath& path) const {
+std::unique_ptr<disc::DiscFile> LatchDisc::open(const disc::DiscPath& path) const {
   {
     std::unique_lock lock(mutex_);
     opened_.insert(path.found);

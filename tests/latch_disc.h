@@ -12,9 +12,9 @@
 
 namespace testing_disc {
 
-class LatchDisc : public catalog::Disc {
+class LatchDisc : public disc::Disc {
  public:
-  explicit LatchDisc(std::shared_ptr<const catalog::Disc> inner) : inner_(std::move(inner)) {}
+  explicit LatchDisc(std::shared_ptr<const disc::Disc> inner) : inner_(std::move(inner)) {}
   ~LatchDisc() override { releaseAll(); }
 
   void hold(const std::string& part);
@@ -25,18 +25,18 @@ class LatchDisc : public catalog::Disc {
   // True once a read of `part` is waiting, within a few seconds.
   bool waitUntilHeld(const std::string& part) const;
 
-  catalog::DiscPath resolve(std::string_view windowsPath) const override { return inner_->resolve(windowsPath); }
-  std::unique_ptr<catalog::DiscFile> open(const catalog::DiscPath& path) const override;
-  std::vector<catalog::DiscEntry> list(const catalog::DiscPath& folder) const override { return inner_->list(folder); }
+  disc::DiscPath resolve(std::string_view windowsPath) const override { return inner_->resolve(windowsPath); }
+  std::unique_ptr<disc::DiscFile> open(const disc::DiscPath& path) const override;
+  std::vector<disc::DiscEntry> list(const disc::DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return inner_->onHost(); }
-  std::optional<std::filesystem::path> hostPath(const catalog::DiscPath& path) const override { return inner_->hostPath(path); }
+  std::optional<std::filesystem::path> hostPath(const disc::DiscPath& path) const override { return inner_->hostPath(path); }
   uint64_t capacity() const override { return inner_->capacity(); }
 
  private:
   bool heldAt(const std::string& path) const;  // with mutex_ held
 
-  std::shared_ptr<const catalog::Disc> inner_;
+  std::shared_ptr<const disc::Disc> inner_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::set<std::string> held_;

@@ -26,7 +26,7 @@ class MainWindow : public testing::Test {
   // A disc with no catalogue: the window stays in its layout state.
   void SetUp() override {
     qt_fixture::recorded().clear();
-    form = std::make_unique<TForm1>(std::make_shared<catalog::FolderDisc>(emptyDisc.root()));
+    form = std::make_unique<TForm1>(std::make_shared<disc::FolderDisc>(emptyDisc.root()));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }

@@ -59,7 +59,7 @@ class MelodyPlayer : public testing::Test {
             .failed = [this](const std::string& message, const std::string&) { said.push_back("failed " + message); }},
         std::move(options));
   }
-  std::shared_ptr<const catalog::Disc> folderDisc() { return std::make_shared<catalog::FolderDisc>(disc.root()); }
+  std::shared_ptr<const disc::Disc> folderDisc() { return std::make_shared<disc::FolderDisc>(disc.root()); }
   testing::AssertionResult waitToHear(const std::string& line) {
     if (QTest::qWaitFor([&] { return std::find(said.begin(), said.end(), line) != said.end(); }, 10000)) {
       return testing::AssertionSuccess();
@@ -76,8 +76,8 @@ class MelodyPlayer : public testing::Test {
 
 TEST_F(MelodyPlayer, PlaysTheFirstMelodyOfAFolderDiscAndOfAnImageUntilStopped) {
   testing_images::makeIso(disc.root(), disc.root() / "tunes.iso", testing_images::kJolietAndRockRidge);
-  for (const std::shared_ptr<const catalog::Disc>& from :
-       {folderDisc(), std::shared_ptr<const catalog::Disc>(catalog::openDisc(disc.root() / "tunes.iso"))}) {
+  for (const std::shared_ptr<const disc::Disc>& from :
+       {folderDisc(), std::shared_ptr<const disc::Disc>(disc::openDisc(disc.root() / "tunes.iso"))}) {
     said.clear();
     heard.sounding = 0;
     const auto melodies = player();

@@ -204,7 +204,7 @@ TEST(MelodyRender, OddButPlayableFilesEndInBoundedTime) {
 
 TEST(MelodyFile, TheFirstMelodyFileOfTheFolderInNameOrder) {
   const std::string tune = oneNote(69, 480);
-  const catalog::MemoryDisc disc({{"Item/readme.txt", "x"},
+  const disc::MemoryDisc disc({{"Item/readme.txt", "x"},
                                   {"Item/b.MID", tune},
                                   {"Item/A.kar", tune},
                                   {"Item/c.midi", tune},

@@ -19,7 +19,7 @@ class PictureLoading : public testing::Test {
  protected:
   PictureLoading() {
     for (const char* name : {"x", "a", "b", "c", "d"}) disc.write(std::string(name) + ".jpg", window_fixture::jpeg(kSize));
-    latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<catalog::FolderDisc>(disc.root()));
+    latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
   }
   static PictureLoader::Request request(const char* name) { return {std::string(".\\") + name + ".jpg", kSize, {}, false}; }
   // A million pixels each, of 3 or 4 bytes: two fit the budget of pictures read ahead, three do not.

@@ -20,7 +20,7 @@ class SampleDisc : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     catalogue = new catalog::Catalogue;
-    catalogue->LoadCatalogue(catalog::FolderDisc(SAMPLE_DISC_DIR), "ru_RU");
+    catalogue->LoadCatalogue(disc::FolderDisc(SAMPLE_DISC_DIR), "ru_RU");
   }
   static void TearDownTestSuite() { delete catalogue; }
   static catalog::Catalogue* catalogue;
@@ -62,7 +62,7 @@ TEST_F(SampleDisc, HasEverySectionAndTabCaption) {
 }
 
 TEST_F(SampleDisc, EveryItemFolderIsOnTheDisc) {
-  const catalog::FolderDisc disc(SAMPLE_DISC_DIR);
+  const disc::FolderDisc disc(SAMPLE_DISC_DIR);
   const char* contentFolders[] = {"", ".\\Data\\Java\\Data\\", ".\\Data\\Java\\Data\\", ".\\Data\\",
                                   ".\\Data\\MIDI\\classical midis\\", ".\\Data\\MIDI\\Folk MIDI\\", ".\\Data\\Soft\\",
                                   ".\\Data\\", ".\\Data\\Soft\\", ".\\Data\\", ".\\Data\\Soft\\", ".\\Data\\",

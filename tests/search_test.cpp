@@ -83,7 +83,7 @@ TEST(SearchWordsTest, NarrowingIsKnownFromTheWords) {
 class CatalogueSearchTest : public testing::Test {
  protected:
   void load(const std::string& soft, const std::string& midi = {}) {
-    catalog::MemoryDisc disc({{"DB/dbsoft.mob", cp(soft)}, {"DB/dbMIDI.mob", cp(midi)}, {"DB/Menu.mob", "m\r\n"}});
+    disc::MemoryDisc disc({{"DB/dbsoft.mob", cp(soft)}, {"DB/dbMIDI.mob", cp(midi)}, {"DB/Menu.mob", "m\r\n"}});
     catalogue.LoadCatalogue(disc, "ru");
   }
   std::vector<std::string> titles(const catalog::SearchFinds& finds, const catalog::CatalogueSearch& search) {

@@ -46,7 +46,7 @@ void LivingWindow::open(const std::map<std::string, std::string>& files) {
   if (!files.count("Menu.mob")) writeMenuAndAbout(disc);
   if (latch) latch->releaseAll();
   form_.reset();
-  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<catalog::FolderDisc>(disc.root()));
+  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
   form_ = std::make_unique<main_window::TForm1>(latch);
   form_->setQuickDiscWait(quickDiscWait());
   form_->show();

@@ -29,7 +29,7 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 // Text files of the disc: windows-1251, CR LF after every line.
 void writeText(const fs::path& path, const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text += catalog::utf8ToCp1251(line) + "\r\n";
+  for (const std::string& line : lines) text += disc::utf8ToCp1251(line) + "\r\n";
   writeFile(path, text);
 }
 

@@ -1,0 +1,76 @@
+// The window's way off its thread: answers come on the window thread by value, and only the
+// newest ask's; an overtaken ask is told to stop; going away waits for the work under way.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <latch>
+#include <semaphore>
+
+#include "controls/newest_answer.h"
+
+namespace {
+
+TEST(NewestAnswer, OnlyTheNewestAskIsAnsweredOnTheAskingThread) {
+  std::vector<int> answers;
+  QThread* deliveredOn = nullptr;
+  controls::NewestAnswer<int> answer([&](int value) {
+    answers.push_back(value);
+    deliveredOn = QThread::currentThread();
+  });
+  std::binary_semaphore go(0);
+  std::atomic<bool> firstToldToStop{false};
+  answer.ask([&](std::stop_token stop) {
+    go.acquire();  // still working when the second ask comes
+    firstToldToStop = stop.stop_requested();
+    return 1;
+  });
+  answer.ask([](std::stop_token) { return 2; });
+  EXPECT_TRUE(answer.awaiting());
+  go.release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 5000));
+  QTest::qWait(50);  // room for a late answer of the first ask, which must not come
+  EXPECT_EQ(answers, std::vector<int>{2});
+  EXPECT_TRUE(firstToldToStop);
+  EXPECT_EQ(deliveredOn, QThread::currentThread());
+  EXPECT_FALSE(answer.awaiting());
+}
+
+TEST(NewestAnswer, CancelledAskIsNeverAnswered) {
+  int answers = 0;
+  controls::NewestAnswer<int> answer([&](int) { ++answers; });
+  std::atomic<bool> done{false};
+  answer.ask([&](std::stop_token) {
+    done = true;
+    return 1;
+  });
+  answer.cancel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
+  QTest::qWait(50);
+  EXPECT_EQ(answers, 0);
+  EXPECT_FALSE(answer.awaiting());
+}
+
+TEST(NewestAnswer, GoingAwayStopsAndWaitsForTheWork) {
+  std::atomic<bool> finished{false};
+  int answers = 0;
+  std::latch started(1);
+  {
+    controls::NewestAnswer<int> answer([&](int) { ++answers; });
+    answer.ask([&](std::stop_token stop) {
+      started.count_down();
+      while (!stop.stop_requested()) QThread::msleep(1);
+      QThread::msleep(20);  // what the work still needs of its owner
+      finished = true;
+      return 1;
+    });
+    started.wait();
+  }
+  EXPECT_TRUE(finished);  // waited for
+  QTest::qWait(20);
+  EXPECT_EQ(answers, 0);  // and never answered
+}
+
+}  // namespace
