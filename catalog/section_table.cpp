@@ -22,7 +22,8 @@ const std::array<SectionEntry, kSectionCount> kSections = {{
     // 4: video
     {19, {20, 21, 22, 23}, 2, false,
      {{{.openFolder = ".\\Data\\Video\\"}, {.category = 10}, {.category = 11, .wide = true}, {.category = 11}}}},
-    // 5: manuals
+    // 5: manuals. The first tab hides the note as it runs; whether an item shows it afterwards is
+    // the details pane's rule for categories 12 and 13 (showsNoteWithoutThumbnail).
     {25, {26, 27, 0, 0}, 1, false,
      {{{.category = 12, .note = N::Hidden}, {.category = 13}, TabAction{}, {.category = 13}}}},
     // 6: programs

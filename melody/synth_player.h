@@ -2,6 +2,10 @@
 // The melodies played by FluidSynth into an audio output, on a thread of their own: the file is
 // read through the disc layer and checked there, the SoundFont loaded there at the first play,
 // and the output pulls the synthesiser there. The window's thread only posts and hears back.
+//
+// It keeps a thread of its own rather than the window's helper (controls/newest_answer.h): Qt
+// Multimedia's audio output is driven by the event loop of the thread it lives on, and pulls the
+// synthesiser for as long as a melody plays; a pool's task has no event loop and ends.
 #include <QObject>
 #include <QThread>
 

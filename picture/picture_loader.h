@@ -6,6 +6,11 @@
 // it). Pictures asked for ahead are read meanwhile, nearest first, on all but one of the threads
 // (that one stays free for the wanted picture), and kept, within a fixed budget, while they are
 // still asked for.
+//
+// It keeps threads of its own rather than the window's helper (controls/newest_answer.h): besides
+// the newest wanted picture it reads ahead within a budget of memory, and one of its threads is
+// kept free for the wanted picture whatever the reading ahead is doing; a pool that answers one ask
+// at a time knows nothing of either.
 #include <QObject>
 #include <QSize>
 
