@@ -1,0 +1,53 @@
+#pragma once
+// A JAR (a ZIP archive) held in memory, read through libzip within fixed bounds: at most
+// kMaxEntries entries, a file taken out whole (the manifest, an icon) at most kMaxTakenBytes, and
+// the whole archive's inflated bytes, read to check every entry's CRC, at most kMaxInflatedBytes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace java {
+
+inline constexpr uint64_t kMaxJarBytes = uint64_t{16} << 20;
+inline constexpr uint64_t kMaxEntries = 65536;
+inline constexpr uint64_t kMaxTakenBytes = uint64_t{1} << 20;
+inline constexpr uint64_t kMaxInflatedBytes = uint64_t{256} << 20;
+
+class Jar {
+ public:
+  // Opens the archive in `bytes`, which must outlive it. Where it is none (not a ZIP, cut short,
+  // its directory damaged), `failure()` says why and the archive holds nothing.
+  explicit Jar(std::string_view bytes);
+  ~Jar();
+  Jar(const Jar&) = delete;
+  Jar& operator=(const Jar&) = delete;
+
+  const std::string& failure() const { return failure_; }
+  bool open() const { return archive_ != nullptr; }
+  uint64_t entries() const { return entries_; }
+  bool tooManyEntries() const { return entries_ > kMaxEntries; }
+
+  enum class Taken { Whole, Missing, TooLarge, Damaged };
+  // The file named `name` (an entry's exact name, else one that differs only in letter case), whole.
+  Taken take(std::string_view name, std::string& into) const;
+
+  // Reads every entry through and checks its CRC: the names of those whose bytes do not match, and
+  // whether the reading stopped at the bound of inflated bytes.
+  struct Check {
+    std::vector<std::string> damaged;  // entries that do not inflate to their CRC and size
+    bool overBound = false;
+  };
+  Check checkEntries() const;
+
+ private:
+  ::zip* archive_ = nullptr;
+  uint64_t entries_ = 0;
+  std::string failure_;
+};
+
+}  // namespace java

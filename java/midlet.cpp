@@ -1,0 +1,250 @@
+#include "java/midlet.h"
+
+#include <nettle/sha1.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "disc/catalogue_error.h"
+#include "disc/disc_names.h"
+#include "disc/file_bytes.h"
+#include "java/descriptor.h"
+#include "java/jar.h"
+
+namespace java {
+namespace {
+
+std::string sha1Hex(std::string_view bytes) {
+  sha1_ctx context;
+  sha1_init(&context);
+  sha1_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  uint8_t digest[SHA1_DIGEST_SIZE];
+  sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
+  std::string hex;
+  for (const uint8_t b : digest) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  return hex;
+}
+
+std::string grouped(uint64_t n) {  // 123 456
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
+// A JAR name that is a plain file of the folder: no folder, no drive, no scheme.
+bool plainFileName(std::string_view name) {
+  return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != "." && name != "..";
+}
+
+// An icon path inside the JAR, without its leading slash; empty where it would leave the archive.
+std::string iconPathInJar(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    if (rest.substr(0, slash) == "..") return {};
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return std::string(path);
+}
+
+std::optional<uint64_t> number(std::string_view text) {
+  if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoull(std::string(text));
+}
+
+class Reading {
+ public:
+  Reading(MidletFacts& facts) : facts_(facts) {}
+  void fault(const char* kind, const std::string& file, std::string message, std::string words) {
+    facts_.faults.push_back({kind, file, std::move(message), std::move(words)});
+  }
+
+ private:
+  MidletFacts& facts_;
+};
+
+}  // namespace
+
+bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
+
+MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries) {
+  MidletFacts facts;
+  if (!folder.exists() || !folder.folder) return facts;
+  Reading r(facts);
+  std::optional<disc::DiscEntry> jad, firstJar;
+  std::vector<disc::DiscEntry> files;
+  for (disc::DiscEntry& entry : disc.list(folder)) {
+    if (entry.folder) continue;
+    if (disc::hasSuffix(entry.name, ".jad") && (!jad || disc::nameBefore(entry.name, jad->name))) jad = entry;
+    if (disc::hasSuffix(entry.name, ".jar") && (!firstJar || disc::nameBefore(entry.name, firstJar->name))) firstJar = entry;
+    files.push_back(std::move(entry));
+  }
+
+  Attributes descriptor;
+  if (jad) {
+    facts.jadName = jad->name;
+    if (jad->size > kMaxTakenBytes) {
+      r.fault("java-over-bound", jad->name, "the JAD holds " + std::to_string(jad->size) + " bytes, more than any descriptor",
+              "JAD слишком велик");
+    } else {
+      const disc::FileBytes bytes = disc::readWhole(*disc.open(jad->path), kMaxTakenBytes);
+      descriptor = readJad(std::string_view(bytes.data(), bytes.size()));
+    }
+  }
+
+  // The JAR: the one the JAD names, where it names a file of this folder.
+  std::optional<disc::DiscEntry> jar = firstJar;
+  const std::string url = descriptor.value("MIDlet-Jar-URL");
+  if (plainFileName(url)) {
+    disc::NameMatch match(url);
+    const disc::DiscEntry* named = nullptr;
+    for (const disc::DiscEntry& file : files) {
+      if (match.offer(file.name)) {
+        named = &file;
+        break;
+      }
+    }
+    if (match.best() && !named) {
+      for (const disc::DiscEntry& file : files) {
+        if (file.name == *match.best()) named = &file;
+      }
+    }
+    if (named) {
+      jar = *named;
+    } else {
+      r.fault("jad-jar-missing", facts.jadName, "the JAD names the JAR " + url + ", which is not in the folder",
+              "не установится: в папке нет " + url + ", названного в JAD");
+    }
+  }
+
+  Attributes manifest;
+  std::string jarBytes;
+  if (jar) {
+    facts.jarName = jar->name;
+    facts.jarBytes = jar->size;
+    if (jar->size > kMaxJarBytes) {
+      r.fault("java-over-bound", jar->name, "the JAR holds " + std::to_string(jar->size) + " bytes, more than the " +
+                                                std::to_string(kMaxJarBytes) + " any telephone's game comes near",
+              "JAR слишком велик для телефона");
+      jar.reset();
+    } else {
+      disc::FileBytes bytes = disc::readWhole(*disc.open(jar->path), kMaxJarBytes);
+      jarBytes.assign(bytes.data(), bytes.size());
+      facts.jarBytes = jarBytes.size();
+      facts.sha1 = sha1Hex(jarBytes);
+    }
+  }
+  if (jar) {
+    const Jar archive(jarBytes);
+    if (!archive.open()) {
+      r.fault("jar-not-zip", facts.jarName, "the JAR is no ZIP archive: " + archive.failure(), "JAR повреждён: это не архив ZIP");
+    } else if (archive.tooManyEntries()) {
+      r.fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
+                                                    std::to_string(kMaxEntries), "JAR слишком велик для телефона");
+    } else {
+      std::string text;
+      switch (archive.take("META-INF/MANIFEST.MF", text)) {
+        case Jar::Taken::Whole: manifest = readManifest(text); break;
+        case Jar::Taken::Missing: r.fault("jar-no-manifest", facts.jarName, "the JAR has no META-INF/MANIFEST.MF", "не установится: в JAR нет манифеста"); break;
+        case Jar::Taken::TooLarge:
+          r.fault("java-over-bound", facts.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes",
+                  "JAR повреждён: манифест слишком велик");
+          break;
+        case Jar::Taken::Damaged: r.fault("jar-entry-crc", facts.jarName, "the JAR's manifest is damaged", "JAR повреждён: манифест не читается"); break;
+      }
+      if (checkEntries) {
+        const Jar::Check check = archive.checkEntries();
+        if (!check.damaged.empty()) {
+          std::string names;
+          for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
+          if (check.damaged.size() > 5) names += ", …";
+          r.fault("jar-entry-crc", facts.jarName,
+                  std::to_string(check.damaged.size()) + " entr" + (check.damaged.size() == 1 ? "y" : "ies") +
+                      " of the JAR do not match their CRC: " + names,
+                  "JAR повреждён: не сходится контрольная сумма");
+        }
+        if (check.overBound) {
+          r.fault("java-over-bound", facts.jarName, "the JAR inflates past " + std::to_string(kMaxInflatedBytes) + " bytes",
+                  "JAR слишком велик для телефона");
+        }
+      }
+      if (manifest.all().size() && !manifest.get("MIDlet-1")) {
+        r.fault("jar-no-midlet", facts.jarName, "the JAR's manifest names no MIDlet (MIDlet-1)", "не установится: в манифесте нет MIDlet-1");
+      }
+      // The icon: the suite's, else the first MIDlet's.
+      std::string icon = manifest.value("MIDlet-Icon");
+      if (icon.empty()) icon = descriptor.value("MIDlet-Icon");
+      const std::vector<MidletEntry> midlets = midletsOf(manifest.get("MIDlet-1") ? manifest : descriptor);
+      if (icon.empty() && !midlets.empty()) icon = midlets.front().icon;
+      for (const MidletEntry& m : midlets) facts.midlets.push_back(m.name);
+      if (!icon.empty()) {
+        facts.iconName = icon;
+        const std::string inJar = iconPathInJar(icon);
+        std::string bytes;
+        const Jar::Taken taken = inJar.empty() ? Jar::Taken::Missing : archive.take(inJar, bytes);
+        if (taken == Jar::Taken::Missing) {
+          r.fault("jar-icon-missing", facts.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
+        } else if (taken != Jar::Taken::Whole || !isPng(bytes)) {
+          r.fault("jar-icon-not-picture", facts.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
+        } else if (withIcon) {
+          facts.icon = std::move(bytes);
+        }
+      }
+    }
+  }
+
+  // The suite's words: the manifest's, else the JAD's.
+  auto fact = [&](const char* key) { return manifest.get(key) ? manifest.value(key) : descriptor.value(key); };
+  facts.name = fact("MIDlet-Name");
+  facts.vendor = fact("MIDlet-Vendor");
+  facts.version = fact("MIDlet-Version");
+  facts.description = fact("MIDlet-Description");
+  facts.profile = fact("MicroEdition-Profile");
+  facts.configuration = fact("MicroEdition-Configuration");
+  for (const char* key : {"Nokia-MIDlet-Original-Display-Size", "Nokia-MIDlet-Target-Display-Size", "MIDlet-ScreenSize",
+                          "MIDlet-Screen-Size", "SEMC-Screen-Size"}) {
+    if (facts.screen.empty()) facts.screen = fact(key);
+  }
+  if (facts.midlets.empty()) {
+    for (const MidletEntry& m : midletsOf(descriptor)) facts.midlets.push_back(m.name);
+  }
+
+  // What a phone compares before it installs: the JAD against the JAR.
+  if (jad) {
+    const std::string size = descriptor.value("MIDlet-Jar-Size");
+    if (!size.empty()) facts.jadJarSize = number(size);
+    if (jar && !size.empty() && facts.jadJarSize != facts.jarBytes) {
+      r.fault("jad-jar-size", facts.jadName,
+              "the JAD gives MIDlet-Jar-Size " + size + ", the JAR holds " + std::to_string(facts.jarBytes) + " bytes",
+              "не установится: в JAD размер " + (facts.jadJarSize ? grouped(*facts.jadJarSize) : size) + ", у JAR " +
+                  grouped(facts.jarBytes));
+    }
+    if (jar && !manifest.all().empty()) {
+      const std::pair<const char*, const char*> keys[] = {
+          {"MIDlet-Name", "name"}, {"MIDlet-Vendor", "vendor"}, {"MIDlet-Version", "version"}};
+      for (const auto& [key, word] : keys) {
+        const std::optional<std::string_view> inJad = descriptor.get(key), inJar = manifest.get(key);
+        if (inJad && inJar && *inJad != *inJar) {
+          const std::string kind = std::string("jad-jar-") + word;
+          r.fault(kind.c_str(), facts.jadName,
+                  std::string("the JAD gives ") + key + " \"" + std::string(*inJad) + "\", the JAR's manifest \"" + std::string(*inJar) + "\"",
+                  std::string("не установится: ") + key + " в JAD «" + std::string(*inJad) + "», в JAR «" + std::string(*inJar) + "»");
+        }
+      }
+    }
+  }
+  return facts;
+}
+
+}  // namespace java

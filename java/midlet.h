@@ -1,0 +1,52 @@
+#pragma once
+// What a Java item's folder says of its MIDlet suite: the facts of its JAD and its JAR, and the
+// faults that keep it from installing. Read through the disc layer, from a folder disc and an
+// image alike; plain C++ with no Qt, any thread.
+//
+// The JAD is the folder's first .jad in name order (letter case aside); the JAR is the one the
+// JAD's MIDlet-Jar-URL names where that is a plain file name, else the folder's first .jar.
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "disc/disc.h"
+
+namespace java {
+
+// A fault of a Java item, as --check reports it (`kind`, `message` in English) and the window
+// says it (`words`, in Russian).
+struct JavaFault {
+  std::string kind;
+  std::string file;  // the file it is in, by its name in the item's folder
+  std::string message;
+  std::string words;
+};
+
+struct MidletFacts {
+  std::string jadName, jarName;  // the files, by their names in the folder; empty where none
+  // The suite's own words (UTF-8): the manifest's, else the JAD's.
+  std::string name, vendor, version, description, profile, configuration;
+  std::string screen;  // a screen size the files state ("176x208"), or empty
+  std::vector<std::string> midlets;  // the MIDlets' names
+  std::string iconName;  // the icon's path in the JAR, as named
+  std::string icon;      // its bytes (a PNG), where it was asked for and is whole
+  uint64_t jarBytes = 0;
+  std::string sha1;  // of the JAR, in hex
+  std::optional<uint64_t> jadJarSize;  // the JAD's MIDlet-Jar-Size
+  std::vector<JavaFault> faults;
+
+  bool any() const { return !jadName.empty() || !jarName.empty(); }
+};
+
+// The facts of the item folder `folder` (nothing found where it holds neither a JAD nor a JAR).
+// `withIcon` takes the icon's bytes out too; `checkEntries` reads every entry of the JAR through
+// to check its CRC (the window asks only for what it shows: the manifest and the icon). Throws
+// the disc's CatalogueError where the folder cannot be listed.
+MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries);
+
+// Whether `bytes` begin as a PNG file does.
+bool isPng(std::string_view bytes);
+
+}  // namespace java
