@@ -48,4 +48,6 @@ bool showsNoteWithoutThumbnail(int category) { return category != 12 && category
 
 bool describedByAboutMidi(int category) { return category == 4 || category == 5; }
 
+bool isJavaCategory(int category) { return category == 1 || category == 2; }
+
 }  // namespace catalog

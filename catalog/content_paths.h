@@ -22,6 +22,9 @@ std::string screenshotPath(int category, std::string_view folder);
 // Categories 12 and 13 show no note in the thumbnail pane when an item has no thumbnail.
 bool showsNoteWithoutThumbnail(int category);
 
+// Categories 1 and 2: Java applications and games, each folder a MIDlet suite (its JAD and JAR).
+bool isJavaCategory(int category);
+
 // Categories 4 and 5 (melodies) show the melodies' about text in the description pane.
 bool describedByAboutMidi(int category);
 

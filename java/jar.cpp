@@ -16,7 +16,7 @@ Jar::Jar(std::string_view bytes) {
   }
   if (!archive_) {
     const int code = zip_error_code_zip(&error);
-    failure_ = code == ZIP_ER_NOZIP ? "not a ZIP archive"
+    failure_ = code == ZIP_ER_NOZIP ? "not a ZIP archive, or one cut short before its directory"
                : code == ZIP_ER_INCONS || code == ZIP_ER_READ || code == ZIP_ER_EOF
                    ? std::string("cut short or damaged: ") + zip_error_strerror(&error)
                    : zip_error_strerror(&error);

@@ -148,7 +148,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
   if (jar) {
     const Jar archive(jarBytes);
     if (!archive.open()) {
-      r.fault("jar-not-zip", facts.jarName, "the JAR is no ZIP archive: " + archive.failure(), "JAR повреждён: это не архив ZIP");
+      r.fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
     } else if (archive.tooManyEntries()) {
       r.fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
                                                     std::to_string(kMaxEntries), "JAR слишком велик для телефона");
@@ -170,8 +170,9 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
           for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
           if (check.damaged.size() > 5) names += ", …";
           r.fault("jar-entry-crc", facts.jarName,
-                  std::to_string(check.damaged.size()) + " entr" + (check.damaged.size() == 1 ? "y" : "ies") +
-                      " of the JAR do not match their CRC: " + names,
+                  std::to_string(check.damaged.size()) + (check.damaged.size() == 1 ? " entry of the JAR does not match its CRC: "
+                                                                                     : " entries of the JAR do not match their CRC: ") +
+                      names,
                   "JAR повреждён: не сходится контрольная сумма");
         }
         if (check.overBound) {

@@ -17,6 +17,7 @@
 #include "catalog/section_table.h"
 #include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
+#include "java/midlet.h"
 #include "picture/jpeg_picture.h"
 #include "report/report_text.h"
 #include "report/shelf.h"
@@ -71,6 +72,15 @@ std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogu
     add(false, "path-outside", folderPath, "the item's folder leaves the disc: Enter opens nothing");
   } else if (!found.exists() || !found.folder) {
     add(false, "folder-missing", folderPath, "the item's folder is missing: Enter opens nothing");
+  } else if (catalog::isJavaCategory(c)) {
+    // What a phone would refuse the suite for; a folder with neither a JAD nor a JAR has nothing to say.
+    try {
+      for (const java::JavaFault& f : java::readMidlet(disc, found, false, true).faults) {
+        add(false, f.kind.c_str(), folderPath + "\\" + disc::utf8ToCp1251(f.file), f.message);
+      }
+    } catch (const disc::CatalogueError& e) {
+      add(false, "java-unreadable", folderPath, std::string("the suite's files cannot be read: ") + e.what());
+    }
   }
   if (catalogue.Description(c, i).empty() && !catalog::describedByAboutMidi(c)) {
     add(false, "description-missing", folderPath, "the item has no description: the pane stays empty");

@@ -10,6 +10,8 @@
 #include "catalog/section_table.h"
 #include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
+#include "disc/disc_names.h"
+#include "java/midlet.h"
 #include "report/disc_check.h"
 #include "report/report_text.h"
 
@@ -86,7 +88,35 @@ struct ListedItem {
   std::vector<std::pair<std::string, std::string>> fields;  // name, UTF-8 value
   std::vector<disc::DiscEntry> files;
   std::string unreadable;  // why the folder's files could not be listed; empty when they were
+  std::vector<std::pair<std::string, std::string>> java;  // a Java suite's facts, where the folder holds a JAD or JAR
 };
+
+// A Java suite's facts, after the files (CSV) or as the "java" object (JSON); numbers unquoted.
+const char* const kJavaColumns[] = {"jad", "jar", "midlet_name", "midlet_vendor", "midlet_version", "midlet_profile",
+                                    "midlet_configuration", "midlet_screen", "midlets", "jar_size", "jar_sha1", "java_faults"};
+
+std::vector<std::pair<std::string, std::string>> javaFields(const disc::Disc& disc, const disc::DiscPath& folder,
+                                                            const std::vector<disc::DiscEntry>& files) {
+  const bool suite = std::any_of(files.begin(), files.end(), [](const disc::DiscEntry& e) {
+    return !e.folder && (disc::hasSuffix(e.name, ".jad") || disc::hasSuffix(e.name, ".jar"));
+  });
+  if (!suite) return {};
+  std::vector<std::string> values;
+  try {
+    const java::MidletFacts f = java::readMidlet(disc, folder, false, false);
+    std::string midlets, faults;
+    for (const std::string& m : f.midlets) midlets += (midlets.empty() ? "" : "; ") + m;
+    for (const java::JavaFault& fault : f.faults) faults += (faults.empty() ? "" : "; ") + fault.kind;
+    values = {f.jadName, f.jarName, f.name, f.vendor, f.version, f.profile, f.configuration, f.screen, midlets,
+              f.jarName.empty() ? std::string() : std::to_string(f.jarBytes), f.sha1, faults};
+  } catch (const disc::CatalogueError& e) {
+    values.assign(std::size(kJavaColumns), std::string());
+    values.back() = std::string("unreadable: ") + e.what();
+  }
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (size_t k = 0; k < std::size(kJavaColumns); ++k) fields.emplace_back(kJavaColumns[k], values[k]);
+  return fields;
+}
 
 const char* const kColumns[] = {"section", "section_caption", "tab", "tab_caption", "category", "item", "title",
                                 "description", "folder", "folder_found", "thumbnail", "thumbnail_found", "screenshot",
@@ -121,6 +151,7 @@ std::vector<ListedItem> listedItems(const disc::Disc& disc, const catalog::Catal
           item.unreadable = std::string("the item's folder cannot be read: ") + e.what();
         }
         std::sort(item.files.begin(), item.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        if (item.unreadable.empty()) item.java = javaFields(disc, resolved, item.files);
       }
       out.push_back(std::move(item));
     }
@@ -140,7 +171,9 @@ std::string listingStart(ReportFormat format, bool withDisc) {
   if (format == ReportFormat::Json) return "[";
   std::string out = withDisc ? "disc," : "";
   for (const char* column : kColumns) out += std::string(column) + ",";
-  return out + "files\r\n";
+  out += "files";
+  for (const char* column : kJavaColumns) out += std::string(",") + column;
+  return out + "\r\n";
 }
 
 std::string listingEnd(ReportFormat format, bool anyRecord) {
@@ -170,7 +203,17 @@ std::string listingRecords(const disc::Disc& disc, ReportFormat format, const st
         out += std::string(f ? ", " : "") + "{\"name\": " + jsonString(e.name) + ", \"folder\": " + (e.folder ? "true" : "false") +
                ", \"size\": " + std::to_string(e.size) + "}";
       }
-      out += "]}";
+      out += "]";
+      if (!item.java.empty()) {
+        out += ", \"java\": {";
+        for (size_t k = 0; k < item.java.size(); ++k) {
+          const auto& [name, value] = item.java[k];
+          const bool number = name == "jar_size" && !value.empty();
+          out += std::string(k ? ", " : "") + "\"" + name + "\": " + (number ? value : jsonString(value));
+        }
+        out += "}";
+      }
+      out += "}";
     }
     return out;
   }
@@ -182,7 +225,9 @@ std::string listingRecords(const disc::Disc& disc, ReportFormat format, const st
     for (const disc::DiscEntry& e : item.files) {
       files += (files.empty() ? "" : "; ") + e.name + (e.folder ? "/" : " " + std::to_string(e.size));
     }
-    out += csvField(files) + "\r\n";
+    out += csvField(files);
+    for (size_t k = 0; k < std::size(kJavaColumns); ++k) out += "," + csvField(item.java.empty() ? std::string() : item.java[k].second);
+    out += "\r\n";
   }
   return out;
 }

@@ -117,7 +117,7 @@ TEST(JavaSuite, EachFaultItsKind) {
   const std::string bomb = jar_maker::makeJar(
       {{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-1", "A, , a"}}) + std::string(2 << 20, ' ')}});
   const Case cases[] = {
-      {"not a ZIP", {{"Game/Tetris.jar", "this is no archive at all"}}, {"jar-not-zip"}, "JAR повреждён: это не архив ZIP"},
+      {"not a ZIP", {{"Game/Tetris.jar", "this is no archive at all"}}, {"jar-not-zip"}, "JAR повреждён: это не архив ZIP или он обрезан"},
       {"cut short", {{"Game/Tetris.jar", jar.substr(0, jar.size() / 2)}}, {"jar-not-zip"}, nullptr},
       {"wrong CRC", {{"Game/Tetris.jar", jar_maker::withWrongCrc(jar, "CLASSBYTES-main")}}, {"jar-entry-crc"}, nullptr},
       {"no manifest", {{"Game/Tetris.jar", jar_maker::makeJar({{"a.class", "x"}})}}, {"jar-no-manifest"}, nullptr},

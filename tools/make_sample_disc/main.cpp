@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content.h"
+#include "java_suite.h"
 #include "disc/cp1251.h"
 #include "midi.h"
 #include "pictures.h"
@@ -52,12 +53,20 @@ void writeEntry(const fs::path& disc, const sample::Entry& e) {
   const QString title = QString::fromStdString(e.title);
   switch (e.code) {
     case '1':
-    case '2':
+    case '2': {
       writePictures(folder, e, "pic1.jpg", {128, 160}, {176, 220}, "JAVA");
-      writeText(folder / (e.folder + ".jad"),
-                {"MIDlet-Name: " + e.title, "MIDlet-Vendor: Sample Disc", "MIDlet-Version: 1.0",
-                 "MicroEdition-Profile: MIDP-2.0"});
+      static int javaItems = 0;
+      const sample::Suite suite = sample::makeSuite(e, javaItems++);
+      std::vector<std::string> lines;
+      for (size_t start = 0; start <= suite.jad.size();) {
+        const size_t end = std::min(suite.jad.find('\n', start), suite.jad.size());
+        lines.push_back(suite.jad.substr(start, end - start));
+        start = end + 1;
+      }
+      writeText(folder / (e.folder + ".jad"), lines);
+      writeFile(folder / (e.folder + ".jar"), suite.jar);
       break;
+    }
     case '4':
     case '5':
       // The melody's picture is its own thumbnail, shown fitted into the pane.
