@@ -26,7 +26,7 @@ const char* const kDescription =
     "      summary: 1 fault (0 in files, 0 in lines, 0 in categories, 1 in items), 0 notes; the disc has faults\n"
     "  disc-catalog --list --format csv disc.iso\n"
     "      section,section_caption,tab,tab_caption,category,item,title,description,folder,...,files\n"
-    "      1,Java,1,Игры,1,1,Alarm,...,.\\Data\\Java\\Data\\Alarm,Data/Java/Data/Alarm,...,\"Alarm.jad 115; ...\"\n"
+    "      1,Java,1,Игры,1,1,Alarm,...,.\\Data\\Java\\Data\\Alarm,Data/Java/Data/Alarm,...,Alarm.jad,Alarm.jar,...,\"Alarm.jad 219; ...\"\n"
     "  disc-catalog --search 'тетрис 3d' ~/discs\n"
     "      /home/me/discs/games.iso: Java › Игры, category 2, item 14: Тетрис 3D [.\\Data\\Java\\Data\\Tetris3D]\n"
     "--check, --list and --search take many discs, and folders that hold discs and images at any\n"

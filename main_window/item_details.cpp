@@ -6,6 +6,7 @@
 #include "controls/scroll_box.h"
 #include "controls/text_label.h"
 #include "main_window/disc_text.h"
+#include "main_window/java_facts.h"
 #include "main_window/main_window.h"
 
 namespace main_window {
@@ -44,6 +45,13 @@ void TForm1::setDescription(const QString& caption, const QString& hint) {
   QWidget* page = c_.ScrollBox1->widget();
   page->resize(page->width(), about->y() + about->height() + about->y());
   if (changed) c_.ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+// A Java item's own facts (java_facts.h), made at the first one chosen.
+void TForm1::showJavaFacts() {
+  if (!javaFacts_ && !catalog::isJavaCategory(chosenItem().category)) return;
+  if (!javaFacts_) javaFacts_ = std::make_unique<JavaFacts>(*this);
+  javaFacts_->itemChosen();
 }
 
 }  // namespace main_window

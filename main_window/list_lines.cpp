@@ -15,6 +15,7 @@
 #include "item_list/grid_widget.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
+#include "main_window/window_search.h"
 
 namespace main_window {
 namespace {
@@ -108,7 +109,7 @@ void TForm1::RefreshLines() {
     // Where the line stands in the whole category, which the 25 lines alone do not tell; a find
     // says where it lives too.
     const int item = grid_.TopRow() + n;
-    const std::vector<catalog::SearchHit>* finds = searchFinds();
+    const FoundItems* finds = searchFinds();
     const int count = finds ? static_cast<int>(finds->size()) : grid_.RowCount();
     QString place = item <= count ? QString::fromUtf8("%1 из %2").arg(item).arg(count) : QString();
     if (finds && item <= count) {
@@ -192,7 +193,7 @@ void TForm1::SetLineCursors() {
 // A line below the last row shows nothing: a click or a double click on it does nothing.
 bool TForm1::lineHasRow(int line) const {
   const int row = grid_.TopRow() + line - 1;
-  const std::vector<catalog::SearchHit>* finds = searchFinds();
+  const FoundItems* finds = searchFinds();
   return finds ? static_cast<size_t>(row) < finds->size() : row < grid_.RowCount();
 }
 

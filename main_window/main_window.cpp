@@ -18,6 +18,7 @@
 #include "main_window/publisher.h"
 #include "main_window/screenshot_window.h"
 #include "main_window/item_menu.h"
+#include "main_window/java_facts.h"
 #include "main_window/window_copy.h"
 #include "main_window/window_melody.h"
 #include "main_window/window_search.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(std::shared_ptr<const disc::Disc> disc, QWidget* parent)
   connectList();
   connectSectionsAndTabs();
   connect(this, &TForm1::itemDetailsShown, this, &TForm1::stopMelodyOnOtherChoice);
+  connect(this, &TForm1::itemDetailsShown, this, &TForm1::showJavaFacts);
   connectKeys();
   describeForScreenReaders();
   // The wheel turns the list wherever the mouse is, while the list has the focus.

@@ -31,7 +31,9 @@ class SearchLine;
 
 namespace main_window {
 
+class FoundItems;
 class ItemMenu;
+class JavaFacts;
 class TForm2;
 class WindowCopy;
 class WindowMelody;
@@ -169,6 +171,7 @@ class TForm1 : public QWidget {
  private:
   // The window's features, each a part of its own that works on the window's state.
   friend class ItemMenu;
+  friend class JavaFacts;
   friend class WindowCopy;
   friend class WindowMelody;
   friend class WindowSearch;
@@ -234,7 +237,7 @@ class TForm1 : public QWidget {
   void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
   std::string chosenFolderPath() const;  // the chosen item's folder, as a disc path
-  const std::vector<catalog::SearchHit>* searchFinds() const;  // while searching, once found
+  const FoundItems* searchFinds() const;  // while searching, once found
   void showHomeTabLook(int category);
   QString whereItLives(int category) const;
   bool typeAheadUnderWay() const;
@@ -243,6 +246,7 @@ class TForm1 : public QWidget {
   void melodyMarkGone(const QString& spoken);
   void hideMelodyMark();
   void stopMelodyOnOtherChoice();
+  void showJavaFacts();
 
   WindowControls c_;
   std::shared_ptr<const disc::Disc> disc_;
@@ -277,6 +281,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<WindowMelody> melody_;
   std::unique_ptr<ItemMenu> itemMenu_;
   std::unique_ptr<WindowCopy> copies_;
+  std::unique_ptr<JavaFacts> javaFacts_;  // made at the first Java item chosen
 };
 
 }  // namespace main_window

@@ -25,10 +25,10 @@ void TForm1::goToFind() {
 
 bool TForm1::searching() const { return search_ && search_->isOpen(); }
 
-const std::vector<catalog::SearchHit>* TForm1::searchFinds() const { return searching() ? search_->finds() : nullptr; }
+const FoundItems* TForm1::searchFinds() const { return searching() ? search_->finds() : nullptr; }
 
 TForm1::ListedItem TForm1::itemOfRow(int row) const {
-  const std::vector<catalog::SearchHit>* finds = searchFinds();
+  const FoundItems* finds = searchFinds();
   if (!finds) return {CurrentCategory, row + 1};
   if (row < 0 || static_cast<size_t>(row) >= finds->size()) return {};
   const catalog::SearchHit hit = (*finds)[static_cast<size_t>(row)];

@@ -27,13 +27,13 @@ QString findsText(size_t count) {
 
 struct WindowSearch::Memory {
   explicit Memory(const catalog::Catalogue& catalogue) : catalogue(catalogue) {}
-  const catalog::CatalogueSearch& index() {
-    std::call_once(made, [this] { index_ = std::make_unique<const catalog::CatalogueSearch>(catalogue); });
-    return *index_;
+  const std::shared_ptr<const catalog::CatalogueSearch>& index() {
+    std::call_once(made, [this] { index_ = std::make_shared<const catalog::CatalogueSearch>(catalogue); });
+    return index_;
   }
   const catalog::Catalogue& catalogue;
   std::once_flag made;
-  std::unique_ptr<const catalog::CatalogueSearch> index_;
+  std::shared_ptr<const catalog::CatalogueSearch> index_;
   // The last search that ran to its end: a text that narrows it looks among its finds alone.
   std::mutex lock;
   std::optional<catalog::SearchWords> lastWords;
@@ -43,7 +43,7 @@ struct WindowSearch::Memory {
 WindowSearch::WindowSearch(TForm1& form)
     : form_(form),
       memory_(std::make_shared<Memory>(form.catalogue_)),
-      answers_([this](std::optional<Finds> finds) { showFinds(std::move(finds)); }) {
+      answers_([this](std::optional<FoundItems> finds) { showFinds(std::move(finds)); }) {
   line_ = new controls::SearchLine(form_.c_.tabs[0]->parentWidget(), controls::tColor(kTabCaption), controls::tColor(kAmber));
   line_->setObjectName(QStringLiteral("SearchLine"));
   line_->setGeometry(kSearchStrip);
@@ -55,7 +55,7 @@ WindowSearch::WindowSearch(TForm1& form)
   QObject::connect(line_, &controls::SearchLine::accepted, &form_, [this] { goToFind(); });
   QObject::connect(line_, &controls::SearchLine::escaped, &form_, [this] { close(); });
   // Made while the person starts typing; nothing to show for it.
-  answers_.ask([memory = memory_](std::stop_token) -> std::optional<Finds> {
+  answers_.ask([memory = memory_](std::stop_token) -> std::optional<FoundItems> {
     memory->index();
     return std::nullopt;
   });
@@ -91,31 +91,29 @@ void WindowSearch::textChanged(const QString& text) {
   if (words.empty()) {
     // Nothing to look for: the list waits with nothing in it, and says why.
     answers_.cancel();
-    finds_ = std::make_shared<const std::vector<catalog::SearchHit>>();
+    finds_ = FoundItems();
     line_->setStatus(text.trimmed().isEmpty() ? QString() : QString::fromUtf8("Нет букв и цифр"));
     fillList();
     return;
   }
-  answers_.ask([memory = memory_, words = std::move(words)](std::stop_token stop) -> std::optional<Finds> {
-    const catalog::CatalogueSearch& index = memory->index();
+  answers_.ask([memory = memory_, words = std::move(words)](std::stop_token stop) -> std::optional<FoundItems> {
+    const std::shared_ptr<const catalog::CatalogueSearch> index = memory->index();
     std::shared_ptr<const catalog::SearchFinds> among;
     {
       const std::lock_guard guard(memory->lock);
       if (memory->lastWords && words.narrows(*memory->lastWords)) among = memory->lastFinds;
     }
-    std::optional<catalog::SearchFinds> found = index.find(words, among.get(), stop);
+    std::optional<catalog::SearchFinds> found = index->find(words, among.get(), stop);
     if (!found) return std::nullopt;  // a newer text is waiting
-    auto hits = std::make_shared<std::vector<catalog::SearchHit>>();
-    hits->reserve(found->places.size());
-    for (const uint32_t place : found->places) hits->push_back(index.hit(place));
+    auto finds = std::make_shared<const catalog::SearchFinds>(std::move(*found));
     const std::lock_guard guard(memory->lock);
     memory->lastWords = words;
-    memory->lastFinds = std::make_shared<const catalog::SearchFinds>(std::move(*found));
-    return Finds(std::move(hits));
+    memory->lastFinds = finds;
+    return FoundItems(index, finds);
   });
 }
 
-void WindowSearch::showFinds(std::optional<Finds> finds) {
+void WindowSearch::showFinds(std::optional<FoundItems> finds) {
   if (!isOpen() || !finds) return;
   finds_ = std::move(*finds);
   fillList();

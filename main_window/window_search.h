@@ -5,12 +5,11 @@
 //
 // The finds are looked for off the window thread (controls::NewestAnswer); each text typed
 // overtakes the one before it. They come back as the items they are, so that the window needs
-// nothing of the search's index.
+// nothing of the search's runs.
 #include <QString>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "catalog/catalogue_search.h"
 #include "controls/newest_answer.h"
@@ -24,6 +23,21 @@ namespace main_window {
 
 class TForm1;
 
+// What a search found, with the index its places are of: the items in the list's order.
+class FoundItems {
+ public:
+  FoundItems() = default;
+  FoundItems(std::shared_ptr<const catalog::CatalogueSearch> index, std::shared_ptr<const catalog::SearchFinds> finds)
+      : index_(std::move(index)), finds_(std::move(finds)) {}
+  size_t size() const { return finds_ ? finds_->places.size() : 0; }
+  bool empty() const { return size() == 0; }
+  catalog::SearchHit operator[](size_t row) const { return index_->hit(finds_->places[row]); }
+
+ private:
+  std::shared_ptr<const catalog::CatalogueSearch> index_;
+  std::shared_ptr<const catalog::SearchFinds> finds_;
+};
+
 class WindowSearch {
  public:
   // Made at the first Ctrl+F; the window outlives it.
@@ -34,8 +48,8 @@ class WindowSearch {
   void close();
   void goToFind();
   bool isOpen() const { return before_.has_value(); }
-  // While open: the finds shown, in the list's order (null until the first answer).
-  const std::vector<catalog::SearchHit>* finds() const { return finds_.get(); }
+  // While open: the finds shown (null until the first answer).
+  const FoundItems* finds() const { return finds_ ? &*finds_ : nullptr; }
   bool lineHasFocus() const;
 
  private:
@@ -47,19 +61,18 @@ class WindowSearch {
     QString note;
     bool noteShown;
   };
-  using Finds = std::shared_ptr<const std::vector<catalog::SearchHit>>;
   struct Memory;  // the index and the last finds, shared by the searches off the window thread
 
   void textChanged(const QString& text);
-  void showFinds(std::optional<Finds> finds);
+  void showFinds(std::optional<FoundItems> finds);
   void fillList();
 
   TForm1& form_;
   controls::SearchLine* line_ = nullptr;
   std::optional<ViewBeforeSearch> before_;
-  Finds finds_;
+  std::optional<FoundItems> finds_;
   std::shared_ptr<Memory> memory_;
-  controls::NewestAnswer<std::optional<Finds>> answers_;  // last: its work goes first
+  controls::NewestAnswer<std::optional<FoundItems>> answers_;  // last: its work goes first
 };
 
 }  // namespace main_window

@@ -91,7 +91,8 @@ struct ListedItem {
   std::vector<std::pair<std::string, std::string>> java;  // a Java suite's facts, where the folder holds a JAD or JAR
 };
 
-// A Java suite's facts, after the files (CSV) or as the "java" object (JSON); numbers unquoted.
+// A Java suite's facts: columns before the files, the last column (CSV), or the "java" object
+// (JSON); numbers unquoted.
 const char* const kJavaColumns[] = {"jad", "jar", "midlet_name", "midlet_vendor", "midlet_version", "midlet_profile",
                                     "midlet_configuration", "midlet_screen", "midlets", "jar_size", "jar_sha1", "java_faults"};
 
@@ -171,9 +172,8 @@ std::string listingStart(ReportFormat format, bool withDisc) {
   if (format == ReportFormat::Json) return "[";
   std::string out = withDisc ? "disc," : "";
   for (const char* column : kColumns) out += std::string(column) + ",";
-  out += "files";
-  for (const char* column : kJavaColumns) out += std::string(",") + column;
-  return out + "\r\n";
+  for (const char* column : kJavaColumns) out += std::string(column) + ",";
+  return out + "files\r\n";
 }
 
 std::string listingEnd(ReportFormat format, bool anyRecord) {
@@ -221,13 +221,12 @@ std::string listingRecords(const disc::Disc& disc, ReportFormat format, const st
     first = false;
     if (discName) out += csvField(*discName) + ",";
     for (const auto& field : item.fields) out += csvField(field.second) + ",";
+    for (size_t k = 0; k < std::size(kJavaColumns); ++k) out += csvField(item.java.empty() ? std::string() : item.java[k].second) + ",";
     std::string files = item.unreadable;
     for (const disc::DiscEntry& e : item.files) {
       files += (files.empty() ? "" : "; ") + e.name + (e.folder ? "/" : " " + std::to_string(e.size));
     }
-    out += csvField(files);
-    for (size_t k = 0; k < std::size(kJavaColumns); ++k) out += "," + csvField(item.java.empty() ? std::string() : item.java[k].second);
-    out += "\r\n";
+    out += csvField(files) + "\r\n";
   }
   return out;
 }

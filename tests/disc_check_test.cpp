@@ -198,7 +198,13 @@ TEST(DiscCheck, TheSampleDiscsDeliberateOddities) {
                        "line-unknown-code .\\DB\\dbinstruktion.mob:19 0", "line-repeat .\\DB\\dbMIDI.mob:43 0",
                        "line-repeat .\\DB\\dbArticles.mob:33 0", "line-repeat .\\DB\\dbArticles.mob:34 0",
                        "line-unknown-code .\\DB\\dbArticles.mob:35 0", "line-unknown-code .\\DB\\dbArticles.mob:36 0",
-                       "line-empty .\\DB\\dbArticles.mob:37 0", "category-empty :0 17"}));
+                       "line-empty .\\DB\\dbArticles.mob:37 0", "category-empty :0 17",
+                       // and five Java suites a phone would refuse, one of each kind
+                       "jad-jar-size .\\Data\\Java\\Data\\Notes\\Notes.jad:0 1",
+                       "jar-entry-crc .\\Data\\Java\\Data\\Passwords\\Passwords.jar:0 1",
+                       "jar-icon-missing .\\Data\\Java\\Data\\game009\\game009.jar:0 2",
+                       "jad-jar-version .\\Data\\Java\\Data\\game003\\game003.jad:0 2",
+                       "jar-not-zip .\\Data\\Java\\Data\\game013\\game013.jar:0 2"}));
   // Items without a thumbnail show the pane's note by design: notes, not faults.
   EXPECT_GT(std::count_if(faults.begin(), faults.end(), [](const auto& f) { return f.kind == "thumbnail-missing"; }), 10);
 }
@@ -234,6 +240,32 @@ TEST(DiscList, ReadsBackAsTheCatalogue) {
   // The first item's folder, with its files and their sizes.
   EXPECT_EQ(rows[1][9], "Data/Java/Data/Alarm");
   EXPECT_NE(rows[1].back().find("pic1.jpg 3706"), std::string::npos) << rows[1].back();
+}
+
+// A Java item's suite in the listing: its facts as columns before the files, and as an object.
+TEST(DiscList, JavaSuitesFacts) {
+  const disc::FolderDisc sample(SAMPLE_DISC_DIR);
+  const auto rows = parseCsv(report::listing(sample, ReportFormat::Csv));
+  const auto column = [&](const char* name) {
+    return static_cast<size_t>(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
+  };
+  ASSERT_LT(column("jar_sha1"), rows[0].size());
+  EXPECT_EQ(rows[0].back(), "files");
+  const std::vector<std::string>& alarm = rows[1];  // Data/Java/Data/Alarm
+  EXPECT_EQ(alarm[column("jar")], "Alarm.jar");
+  EXPECT_EQ(alarm[column("midlet_vendor")], "Sample Disc");
+  EXPECT_EQ(alarm[column("jar_size")], std::to_string(fs::file_size(fs::path(SAMPLE_DISC_DIR) / "Data/Java/Data/Alarm/Alarm.jar")));
+  EXPECT_EQ(alarm[column("jar_sha1")].size(), 40u);
+  EXPECT_EQ(alarm[column("java_faults")], "");
+  const QJsonArray json = QJsonDocument::fromJson(QByteArray::fromStdString(report::listing(sample, ReportFormat::Json))).array();
+  const QJsonObject java = json[0].toObject()["java"].toObject();
+  EXPECT_EQ(java["jar_sha1"].toString().toStdString(), alarm[column("jar_sha1")]);
+  EXPECT_EQ(java["jar_size"].toInteger(), std::stoll(alarm[column("jar_size")]));
+  // Items of other kinds have no suite: empty columns, no object.
+  const auto melody = std::find_if(rows.begin() + 1, rows.end(), [](const auto& r) { return r[4] == "4"; });
+  ASSERT_NE(melody, rows.end());
+  EXPECT_EQ((*melody)[column("jar")], "");
+  EXPECT_FALSE(json[static_cast<qsizetype>(melody - rows.begin() - 1)].toObject().contains("java"));
 }
 
 // An item's folder that cannot be read is a value of its record; the listing goes on.

@@ -54,9 +54,10 @@ status=0; env -u WAYLAND_DISPLAY DISPLAY=:977 QT_QPA_PLATFORM= "$binary" "$work/
 # Qt's own options are Qt's: the window runs on until it is ended.
 status=0; timeout 3 env -u DISPLAY QT_QPA_PLATFORM= "$binary" -platform offscreen "$work/four" >/dev/null 2>&1 || status=$?
 [[ $status == 124 ]] || fail "-platform offscreen: exit status $status"
-# --check and --list need no display: the sample disc's deliberate oddities are faults (status 1).
+# --check and --list need no display: the sample disc's deliberate oddities (ten in its databases, five Java
+# suites a phone would refuse) are faults (status 1).
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --check "$sample" >"$work/out" 2>"$work/err" || status=$?
-[[ $status == 1 ]] && grep -q "^summary: 10 faults" "$work/out" && [[ ! -s "$work/err" ]] || fail "--check: $status $(tail -1 "$work/out")"
+[[ $status == 1 ]] && grep -q "^summary: 15 faults" "$work/out" && [[ ! -s "$work/err" ]] || fail "--check: $status $(tail -1 "$work/out")"
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$binary" --list --format json "$sample" >"$work/out" 2>"$work/err" || status=$?
 [[ $status == 0 ]] && python3 -c 'import json, sys; sys.exit(len(json.load(open(sys.argv[1]))) < 100)' "$work/out" || fail "--list: $status"
 # --search over the folder that holds both discs: one line a find, the disc first; status 1 without.

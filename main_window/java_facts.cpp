@@ -1,0 +1,118 @@
+#include "main_window/java_facts.h"
+
+#include <QLabel>
+#include <QLocale>
+
+#include "catalog/content_paths.h"
+#include "controls/panel.h"
+#include "controls/tcolor.h"
+#include "controls/text_label.h"
+#include "main_window/design_font.h"
+#include "main_window/disc_text.h"
+#include "java/midlet.h"
+
+namespace main_window {
+namespace {
+
+// At the foot of the thumbnail pane, inside its frame; the icon at its left.
+const QRect kIcon(498, 240, 20, 20);
+const QRect kLine(522, 240, 260, 20);
+
+QString sizeText(uint64_t bytes) {
+  if (bytes < 1024) return QString::fromUtf8("%1 байт").arg(bytes);
+  return QString::fromUtf8("%1 КБ").arg(QLocale(QLocale::Russian).toString(static_cast<double>(bytes) / 1024.0, 'f', 1));
+}
+
+}  // namespace
+
+JavaFacts::JavaFacts(TForm1& form)
+    : form_(form),
+      line_(new controls::TextLabel(form.controls().Panel1, false)),
+      icon_(new QLabel(form.controls().Panel1)),
+      answers_([this](Answer answer) { show(std::move(answer)); }) {
+  line_->setObjectName(QStringLiteral("JavaFacts"));
+  line_->setFont(designFont(10, false));
+  line_->setGeometry(kLine);
+  line_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  line_->hide();
+  icon_->setObjectName(QStringLiteral("JavaIcon"));
+  icon_->setGeometry(kIcon);
+  icon_->setAccessibleName(QString::fromUtf8("Значок программы"));
+  icon_->hide();
+}
+
+JavaFacts::~JavaFacts() = default;
+
+QString JavaFacts::line() const { return line_->isVisible() ? line_->caption() : QString(); }
+
+void JavaFacts::itemChosen() {
+  const TForm1::ListedItem chosen = form_.chosenItem();
+  if (shown_ == chosen) return;
+  hide();
+  if (!catalog::isJavaCategory(chosen.category) || form_.wideLayout_) {
+    answers_.cancel();
+    return;
+  }
+  const QString title = discText(form_.catalogue_.Title(chosen.category, chosen.item));
+  answers_.ask([chosen, title, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
+    Answer answer{.item = chosen};
+    try {
+      const java::MidletFacts f = java::readMidlet(*disc, disc->resolve(folder), true, true);
+      answer.suite = f.any();
+      QStringList facts;
+      const QString name = QString::fromStdString(f.name);
+      if (!name.isEmpty() && name.compare(title, Qt::CaseInsensitive) != 0) facts << name;
+      for (const std::string* s : {&f.vendor, &f.version, &f.profile}) {
+        if (!s->empty()) facts << QString::fromStdString(*s);
+      }
+      if (!f.jarName.empty()) facts << sizeText(f.jarBytes);
+      answer.line = facts.join(QString::fromUtf8(" · "));
+      QStringList details = facts;
+      if (!f.screen.empty()) details << QString::fromUtf8("экран %1").arg(QString::fromStdString(f.screen));
+      if (!f.sha1.empty()) details << QStringLiteral("SHA-1 ") + QString::fromStdString(f.sha1);
+      for (const java::JavaFault& fault : f.faults) details << QString::fromStdString(fault.words);
+      answer.details = details.join(QLatin1Char('\n'));
+      if (!f.faults.empty()) {
+        answer.fault = true;
+        answer.line = QString::fromStdString(f.faults.front().words);
+      }
+      if (!f.icon.empty()) answer.icon = QImage::fromData(reinterpret_cast<const uchar*>(f.icon.data()), static_cast<int>(f.icon.size()));
+    } catch (const std::exception& e) {
+      answer.suite = true;
+      answer.fault = true;
+      answer.line = QString::fromUtf8("Файлы программы не читаются");
+      answer.details = QString::fromUtf8(e.what());
+    }
+    return answer;
+  });
+}
+
+void JavaFacts::show(Answer answer) {
+  if (form_.chosenItem() != answer.item || !answer.suite || answer.line.isEmpty()) return;
+  shown_ = answer.item;
+  // The badge's look: the tab strip's amber on the tab captions' blue; a fault in white.
+  const QColor colour = answer.fault ? QColor(Qt::white) : controls::tColor(kAmber);
+  line_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 0 8px; }")
+                           .arg(colour.name(), controls::tColor(kTabCaption).name()));
+  line_->setCaption(answer.fault ? QString::fromUtf8("⚠ ") + answer.line : answer.line);
+  line_->setHint(answer.details);
+  line_->setAccessibleName(QString::fromUtf8("О программе: ") + answer.line);
+  line_->raise();
+  line_->show();
+  // A screen reader hears it with the item's description.
+  form_.controls().LabelAbout->setAccessibleDescription(answer.line);
+  if (!answer.icon.isNull()) {
+    icon_->setPixmap(QPixmap::fromImage(answer.icon.scaled(kIcon.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    icon_->raise();
+    icon_->show();
+  }
+}
+
+void JavaFacts::hide() {
+  shown_.reset();
+  line_->hide();
+  icon_->hide();
+  form_.controls().LabelAbout->setAccessibleDescription(QString());
+}
+
+}  // namespace main_window

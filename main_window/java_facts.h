@@ -1,0 +1,52 @@
+#pragma once
+// For the chosen Java item (categories 1 and 2), what its own files say: the MIDlet's icon from
+// its JAR and one line of its facts (its name where it differs from the title, vendor, version,
+// profile, size) at the foot of the thumbnail pane; where the suite is damaged or its JAD and JAR
+// disagree, the line says so instead. Read off the window thread (controls::NewestAnswer): the
+// list never waits, on a slow disc the line comes when it comes, and the newest choice wins.
+// Items of other categories, and Java folders with neither a JAD nor a JAR, show nothing of it.
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "controls/newest_answer.h"
+#include "main_window/main_window.h"
+
+class QLabel;
+
+namespace controls {
+class TextLabel;
+}
+
+namespace main_window {
+
+class JavaFacts {
+ public:
+  explicit JavaFacts(TForm1& form);
+  ~JavaFacts();
+  // After every choice.
+  void itemChosen();
+  // What the line says now (empty while hidden), for tests and the screen reader.
+  QString line() const;
+
+ private:
+  struct Answer {
+    TForm1::ListedItem item;
+    bool suite = false;
+    QString line, details;  // the line, and everything for whoever points at it
+    bool fault = false;
+    QImage icon;
+  };
+  void show(Answer answer);
+  void hide();
+
+  TForm1& form_;
+  controls::TextLabel* line_;
+  QLabel* icon_;
+  std::optional<TForm1::ListedItem> shown_;
+  controls::NewestAnswer<Answer> answers_;
+};
+
+}  // namespace main_window

@@ -1,0 +1,83 @@
+// A Java item's own facts in the window: its icon and one line, from a folder disc and an image,
+// the words for a suite that will not install, and nothing for items without a suite.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "controls/text_label.h"
+#include "disc/disc.h"
+#include "image_fixture.h"
+#include "jar_maker.h"
+#include "main_window/main_window.h"
+#include "window_fixture.h"
+
+namespace {
+
+class JavaWindow : public window_fixture::LivingWindow {
+ protected:
+  void SetUp() override {
+    jar = jar_maker::makeJar(
+        {{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-Name", "Tetris"}, {"MIDlet-Vendor", "Sample"},
+                                                        {"MIDlet-Version", "1.0"}, {"MIDlet-1", "Tetris, /i.png, t.Main"},
+                                                        {"MicroEdition-Profile", "MIDP-2.0"}})},
+         {"i.png", jar_maker::tinyPng()},
+         {"t/Main.class", "CLASSBYTES"}});
+    disc.write("Data/Java/Data/F001/F001.jad", "MIDlet-Name: Tetris\r\nMIDlet-Jar-URL: F001.jar\r\nMIDlet-Jar-Size: " +
+                                                   std::to_string(jar.size()) + "\r\n");
+    disc.write("Data/Java/Data/F001/F001.jar", jar);
+    disc.write("Data/Java/Data/F002/F002.jad", "MIDlet-Jar-URL: F002.jar\r\nMIDlet-Jar-Size: 123456\r\n");
+    disc.write("Data/Java/Data/F002/F002.jar", jar);
+  }
+  controls::TextLabel* factsLine() const { return form_->findChild<controls::TextLabel*>("JavaFacts"); }
+  bool says(const QString& text) const { return factsLine() && factsLine()->isVisible() && factsLine()->caption() == text; }
+  bool iconShown() const {
+    const QLabel* icon = form_->findChild<QLabel*>("JavaIcon");
+    return icon && icon->isVisible() && !icon->pixmap().isNull();
+  }
+
+  std::string jar;
+};
+
+TEST_F(JavaWindow, FactsIconAndFaultWordsFromAFolderDiscAndAnImage) {
+  openWithItems({{1, 3}, {4, 1}});
+  const QString facts = QString::fromUtf8("Tetris · Sample · 1.0 · MIDP-2.0 · %1 байт").arg(jar.size());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "image" : "folder disc");
+    if (round == 1) {
+      // The same disc as an ISO, read in place.
+      testing_images::makeIso(disc.root(), disc.root() / "java.iso", testing_images::kJolietAndRockRidge);
+      form_.reset();
+      form_ = std::make_unique<main_window::TForm1>(std::shared_ptr<const disc::Disc>(disc::openDisc(disc.root() / "java.iso")));
+      form_->show();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return says(facts); }, 10000)) << (factsLine() ? factsLine()->caption().toStdString() : "none");
+    EXPECT_TRUE(iconShown());
+    EXPECT_EQ(label("LabelAbout")->accessibleDescription(), facts) << "a screen reader hears it with the description";
+    EXPECT_NE(factsLine()->hint().indexOf("SHA-1 "), -1);
+
+    key(Qt::Key_Down);  // a JAD whose size the JAR does not have
+    const QString refused = QString::fromUtf8("⚠ не установится: в JAD размер 123 456, у JAR %1").arg(jar.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return says(refused); }, 10000)) << factsLine()->caption().toStdString();
+
+    key(Qt::Key_Down);  // no suite at all: nothing of it
+    QTest::qWait(100);
+    EXPECT_FALSE(factsLine()->isVisible());
+    EXPECT_FALSE(form_->findChild<QLabel*>("JavaIcon")->isVisible());
+    EXPECT_TRUE(label("LabelAbout")->accessibleDescription().isEmpty());
+  }
+}
+
+TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {
+  openWithItems({{1, 1}, {4, 2}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return factsLine() && factsLine()->isVisible(); }, 10000));
+  form().MenuMouseDown(2);  // the melodies
+  key(Qt::Key_Down);
+  QTest::qWait(100);
+  EXPECT_FALSE(factsLine()->isVisible());
+  EXPECT_FALSE(form_->findChild<QLabel*>("JavaIcon")->isVisible());
+  EXPECT_TRUE(label("LabelAbout")->accessibleDescription().isEmpty());
+}
+
+}  // namespace
