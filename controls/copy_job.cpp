@@ -1,6 +1,5 @@
 #include "controls/copy_job.h"
 
-#include <QMetaObject>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -9,7 +8,19 @@
 
 namespace controls {
 
-CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* parent) : QObject(parent) {
+namespace {
+
+// The copies' own pool: a copy may take minutes, and the window's searches and looks go on.
+QThreadPool& copies() {
+  static QThreadPool pool;
+  pool.setMaxThreadCount(8);  // they wait for the disc, not for the processor
+  return pool;
+}
+
+}  // namespace
+
+CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* parent)
+    : QObject(parent), copy_([this](CopyOutcome outcome) { end(std::move(outcome)); }, &copies()) {
   dialog_ = std::make_unique<QProgressDialog>(what, QString::fromUtf8("Отмена"), 0, 1000);
   dialog_->setObjectName(QStringLiteral("CopyProgress"));
   dialog_->setWindowTitle(title);
@@ -20,36 +31,33 @@ CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* 
   connect(&ticks_, &QTimer::timeout, this, &CopyJob::tick);
   ticks_.start(50);
   dialog_->setValue(0);  // starts the dialog's clock: it shows itself once half a second has passed
-  worker_ = std::jthread([this, work = std::move(work)](std::stop_token stop) {
+  copy_.ask([progress = progress_, work = std::move(work)](std::stop_token stop) {
+    CopyOutcome outcome;
     try {
-      outcome_.copied = work(stop, progress_, outcome_.skipped);
+      outcome.copied = work(stop, *progress, outcome.skipped);
     } catch (...) {
-      outcome_.failure = std::current_exception();
+      outcome.failure = std::current_exception();
     }
-    QMetaObject::invokeMethod(this, &CopyJob::end, Qt::QueuedConnection);
+    return outcome;
   });
 }
 
-CopyJob::~CopyJob() {
-  worker_.request_stop();
-  if (worker_.joinable()) worker_.join();
-}
+CopyJob::~CopyJob() = default;  // the copy is asked to stop and waited for as copy_ goes
 
-void CopyJob::cancel() { worker_.request_stop(); }
+void CopyJob::cancel() { copy_.stopWork(); }
 
 void CopyJob::tick() {
-  const uint64_t total = progress_.bytesTotal;
-  const int value = total ? static_cast<int>(progress_.bytesDone * 1000 / total) : 0;
+  const uint64_t total = progress_->bytesTotal;
+  const int value = total ? static_cast<int>(progress_->bytesDone * 1000 / total) : 0;
   dialog_->setValue(value);
   emit progressed(value);
 }
 
-void CopyJob::end() {
-  worker_.join();
+void CopyJob::end(CopyOutcome outcome) {
   running_ = false;
   ticks_.stop();
   dialog_.reset();
-  emit finished(outcome_);
+  emit finished(outcome);
 }
 
 void CopyJob::saySkipped(const std::vector<std::string>& skipped) {

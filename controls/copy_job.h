@@ -1,7 +1,8 @@
 #pragma once
-// A copy out of a disc as a job of its own: the copy runs on a thread of the job, and its progress
-// and its end come as signals on the window thread, which never waits for it and runs no loop of
-// its own meanwhile. A copy that takes longer than half a second shows its progress in a window
+// A copy out of a disc as a job of its own: the copy runs off the window thread through the
+// window's one way there (newest_answer.h, on a pool of the copies' own, so that a long copy holds
+// up no search), and its progress and its end come as signals on the window thread, which never
+// waits for it and runs no loop of its own meanwhile. A copy that takes longer than half a second shows its progress in a window
 // that can cancel it; the main window stays live beside it. What may not run twice at once (a
 // second copy of the same folder) is refused by whoever keeps the jobs, from their state.
 #include <QObject>
@@ -13,9 +14,9 @@
 #include <memory>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "controls/newest_answer.h"
 #include "disc/disc_copy.h"
 
 class QProgressDialog;
@@ -37,6 +38,8 @@ class CopyJob : public QObject {
   CopyJob(const QString& title, const QString& what, Work work, QObject* parent = nullptr);
   // A job that goes while its copy runs asks it to stop and waits for it.
   ~CopyJob() override;
+  CopyJob(const CopyJob&) = delete;
+  CopyJob& operator=(const CopyJob&) = delete;
 
   void cancel();
   bool running() const { return running_; }
@@ -52,14 +55,13 @@ class CopyJob : public QObject {
 
  private:
   void tick();
-  void end();
+  void end(CopyOutcome outcome);
 
-  disc::CopyProgress progress_;
-  CopyOutcome outcome_;
+  std::shared_ptr<disc::CopyProgress> progress_ = std::make_shared<disc::CopyProgress>();  // shared with the work
   bool running_ = true;
   QTimer ticks_;
   std::unique_ptr<QProgressDialog> dialog_;
-  std::jthread worker_;  // last: it goes first
+  NewestAnswer<CopyOutcome> copy_;  // last: it goes first
 };
 
 }  // namespace controls

@@ -4,7 +4,7 @@
 // function given at construction. Only the newest ask is answered: an ask overtaken by a newer
 // one (or by cancel()) is told to stop through its stop token, and its answer, should it still
 // come, is dropped. The work gets only what it captured by value; it may stop early where its
-// token asks it to, and then its answer is dropped anyway.
+// token asks it to.
 //
 // Going away, a NewestAnswer asks its work to stop and waits for what already runs, so the work
 // may use what outlives it (the window's catalogue, for one).
@@ -33,6 +33,8 @@ class NewestAnswerBase {
   bool awaiting() const { return awaiting_; }
   // The newest ask's answer will not be delivered; the work is asked to stop.
   void cancel();
+  // The work under way is asked to stop early (through its token); its answer still comes.
+  void stopWork() { newest_.request_stop(); }
 
  protected:
   explicit NewestAnswerBase(QThreadPool* pool);
@@ -70,7 +72,6 @@ class NewestAnswer : public NewestAnswerBase {
   void ask(Work work) {
     start([this, work = std::move(work)](std::stop_token stop, quint64 asked) mutable {
       Answer answer = work(stop);
-      if (stop.stop_requested()) return;
       // The receiver stays until the work is over (the destructor waits for it); an answer queued
       // to it and not yet delivered goes with it.
       QMetaObject::invokeMethod(

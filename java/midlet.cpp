@@ -129,7 +129,8 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
   }
 
   Attributes manifest;
-  std::string jarBytes;
+  disc::FileBytes jarFile;  // the JAR, read once; what is read of it below is read in place
+  std::string_view jarBytes;
   if (jar) {
     facts.jarName = jar->name;
     facts.jarBytes = jar->size;
@@ -139,8 +140,8 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
               "JAR слишком велик для телефона");
       jar.reset();
     } else {
-      disc::FileBytes bytes = disc::readWhole(*disc.open(jar->path), kMaxJarBytes);
-      jarBytes.assign(bytes.data(), bytes.size());
+      jarFile = disc::readWhole(*disc.open(jar->path), kMaxJarBytes);
+      jarBytes = std::string_view(jarFile.data(), jarFile.size());
       facts.jarBytes = jarBytes.size();
       facts.sha1 = sha1Hex(jarBytes);
     }

@@ -29,7 +29,8 @@ JavaFacts::JavaFacts(TForm1& form)
     : form_(form),
       line_(new controls::TextLabel(form.controls().Panel1, false)),
       icon_(new QLabel(form.controls().Panel1)),
-      answers_([this](Answer answer) { show(std::move(answer)); }) {
+      answers_([this](Answer answer) { show(std::move(answer)); }, &pool_) {
+  pool_.setMaxThreadCount(1);
   line_->setObjectName(QStringLiteral("JavaFacts"));
   line_->setFont(designFont(10, false));
   line_->setGeometry(kLine);

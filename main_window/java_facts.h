@@ -46,6 +46,7 @@ class JavaFacts {
   controls::TextLabel* line_;
   QLabel* icon_;
   std::optional<TForm1::ListedItem> shown_;
+  QThreadPool pool_;  // its own: a big JAR on a slow disc holds up no search
   controls::NewestAnswer<Answer> answers_;
 };
 

@@ -34,6 +34,9 @@ struct WindowSearch::Memory {
   const catalog::Catalogue& catalogue;
   std::once_flag made;
   std::shared_ptr<const catalog::CatalogueSearch> index_;
+  // One search runs at a time: a newer one waits for the one it overtook to stop, as it does at
+  // its next step, so that two never hold their finds at once.
+  std::mutex running;
   // The last search that ran to its end: a text that narrows it looks among its finds alone.
   std::mutex lock;
   std::optional<catalog::SearchWords> lastWords;
@@ -98,6 +101,8 @@ void WindowSearch::textChanged(const QString& text) {
   }
   answers_.ask([memory = memory_, words = std::move(words)](std::stop_token stop) -> std::optional<FoundItems> {
     const std::shared_ptr<const catalog::CatalogueSearch> index = memory->index();
+    const std::lock_guard one(memory->running);
+    if (stop.stop_requested()) return std::nullopt;  // overtaken while it waited
     std::shared_ptr<const catalog::SearchFinds> among;
     {
       const std::lock_guard guard(memory->lock);
