@@ -34,8 +34,9 @@ struct WindowSearch::Memory {
   const catalog::Catalogue& catalogue;
   std::once_flag made;
   std::shared_ptr<const catalog::CatalogueSearch> index_;
-  // One search runs at a time: a newer one waits for the one it overtook to stop, as it does at
-  // its next step, so that two never hold their finds at once.
+  // One search runs at a time (the pool has one thread; this says so where it matters): a newer
+  // one waits for the one it overtook to stop, as it does at its next step, so that two never
+  // hold their finds at once.
   std::mutex running;
   // The last search that ran to its end: a text that narrows it looks among its finds alone.
   std::mutex lock;
@@ -46,7 +47,9 @@ struct WindowSearch::Memory {
 WindowSearch::WindowSearch(TForm1& form)
     : form_(form),
       memory_(std::make_shared<Memory>(form.catalogue_)),
-      answers_([this](std::optional<FoundItems> finds) { showFinds(std::move(finds)); }) {
+      answers_([this](std::optional<FoundItems> finds) { showFinds(std::move(finds)); }, &pool_) {
+  pool_.setMaxThreadCount(1);
+  pool_.setExpiryTimeout(-1);  // the thread stays, as the person types on
   line_ = new controls::SearchLine(form_.c_.tabs[0]->parentWidget(), controls::tColor(kTabCaption), controls::tColor(kAmber));
   line_->setObjectName(QStringLiteral("SearchLine"));
   line_->setGeometry(kSearchStrip);

@@ -72,6 +72,9 @@ class WindowSearch {
   std::optional<ViewBeforeSearch> before_;
   std::optional<FoundItems> finds_;
   std::shared_ptr<Memory> memory_;
+  // Its own pool of one thread: searches run one at a time, an overtaken one stopping at its next
+  // step, and their memory comes from one thread's heap.
+  QThreadPool pool_;
   controls::NewestAnswer<std::optional<FoundItems>> answers_;  // last: its work goes first
 };
 
