@@ -25,11 +25,12 @@ quint64 NewestAnswerBase::start(std::function<void(std::stop_token, quint64)> wo
     const std::lock_guard guard(running_->lock);
     ++running_->count;
   }
-  pool_->start([running = running_, work = std::move(work), stop = newest_.get_token(), asked] {
+  pool_->start([this, running = running_, work = std::move(work), stop = newest_.get_token(), asked] {
     try {
       work(stop, asked);
     } catch (...) {
-      // dropped with its answer
+      // No answer: the ask is over all the same (the receiver stays until the work is done).
+      QMetaObject::invokeMethod(&receiver_, [this, asked] { takeAnswer(asked); }, Qt::QueuedConnection);
     }
     const std::lock_guard guard(running->lock);
     if (--running->count == 0) running->done.notify_all();

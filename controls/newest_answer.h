@@ -29,7 +29,7 @@ class NewestAnswerBase {
   NewestAnswerBase(const NewestAnswerBase&) = delete;
   NewestAnswerBase& operator=(const NewestAnswerBase&) = delete;
 
-  // True from an ask until its answer was delivered, or until cancel().
+  // True from an ask until its answer was delivered (or its work threw), or until cancel().
   bool awaiting() const { return awaiting_; }
   // The newest ask's answer will not be delivered; the work is asked to stop.
   void cancel();
@@ -67,7 +67,7 @@ class NewestAnswer : public NewestAnswerBase {
       : NewestAnswerBase(pool), deliver_(std::move(deliver)) {}
 
   // Never waits. `work(std::stop_token)` runs on the pool and returns the answer; a failure is
-  // said in the answer (what it throws is dropped with its answer).
+  // said in the answer (where it throws, no answer comes, and the ask is over all the same).
   template <typename Work>
   void ask(Work work) {
     start([this, work = std::move(work)](std::stop_token stop, quint64 asked) mutable {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <latch>
 #include <semaphore>
+#include <stdexcept>
 
 #include "controls/newest_answer.h"
 
@@ -51,6 +52,14 @@ TEST(NewestAnswer, CancelledAskIsNeverAnswered) {
   QTest::qWait(50);
   EXPECT_EQ(answers, 0);
   EXPECT_FALSE(answer.awaiting());
+}
+
+TEST(NewestAnswer, WorkThatThrowsEndsItsAsk) {
+  int answers = 0;
+  controls::NewestAnswer<int> answer([&](int) { ++answers; });
+  answer.ask([](std::stop_token) -> int { throw std::runtime_error("no answer"); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.awaiting(); }, 5000)) << "a feature waiting for it would wait for ever";
+  EXPECT_EQ(answers, 0);
 }
 
 TEST(NewestAnswer, GoingAwayStopsAndWaitsForTheWork) {
