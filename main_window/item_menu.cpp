@@ -59,7 +59,7 @@ void ItemMenu::open(QPoint globalPosition) {
   const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
 
   looks_.ask([chosen, copyRuns, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
-    Look look{.item = chosen, .copyRuns = copyRuns};
+    Look look{.item = chosen, .exists = false, .copyRuns = copyRuns, .melody = std::nullopt};
     try {
       const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;

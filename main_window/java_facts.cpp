@@ -56,7 +56,7 @@ void JavaFacts::itemChosen() {
   }
   const QString title = discText(form_.catalogue_.Title(chosen.category, chosen.item));
   answers_.ask([chosen, title, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
-    Answer answer{.item = chosen};
+    Answer answer{.item = chosen, .suite = false, .line = {}, .details = {}, .fault = false, .icon = {}};
     try {
       const java::MidletFacts f = java::readMidlet(*disc, disc->resolve(folder), true, true);
       answer.suite = f.any();

@@ -144,7 +144,9 @@ TEST(JavaSuite, EachFaultItsKind) {
   for (const Case& c : cases) {
     const java::MidletFacts facts = factsOf(c.files);
     EXPECT_EQ(kinds(facts), c.kinds) << c.name;
-    if (c.words && !facts.faults.empty()) EXPECT_EQ(facts.faults[0].words, c.words) << c.name;
+    if (c.words && !facts.faults.empty()) {
+      EXPECT_EQ(facts.faults[0].words, c.words) << c.name;
+    }
   }
   // The words a person reads for a size that disagrees.
   const java::MidletFacts size = factsOf({{"Game/Tetris.jad", "MIDlet-Jar-Size: 123456\r\n"}, {"Game/Tetris.jar", jar}});
