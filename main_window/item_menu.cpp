@@ -56,10 +56,9 @@ void ItemMenu::open(QPoint globalPosition) {
   play->setText(QString::fromUtf8(playingIt ? "Остановить мелодию" : "Играть мелодию"));
   play->setEnabled(playingIt);
   action("CopyFolder")->setEnabled(false);
-  const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
 
-  looks_.ask([chosen, copyRuns, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
-    Look look{.item = chosen, .exists = false, .copyRuns = copyRuns, .melody = std::nullopt};
+  looks_.ask([chosen, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
+    Look look{.item = chosen, .exists = false, .melody = std::nullopt};
     try {
       const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;
@@ -74,7 +73,9 @@ void ItemMenu::open(QPoint globalPosition) {
 
 void ItemMenu::known(Look look) {
   look_ = std::move(look);
-  menu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(look_->exists && !look_->copyRuns);
+  // A folder whose copy runs is not copied again: asked now, as the look comes back.
+  const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
+  menu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(look_->exists && !copyRuns);
   QAction* play = menu_->findChild<QAction*>(QStringLiteral("PlayMelody"));
   play->setEnabled(play->isEnabled() || look_->melody.has_value());
   emit form_.itemMenuReady();

@@ -30,7 +30,6 @@ class ItemMenu {
   struct Look {
     TForm1::ListedItem item;
     bool exists = false;
-    bool copyRuns = false;  // a copy of the folder ran when the menu opened
     std::optional<disc::DiscEntry> melody;
   };
   void known(Look look);
