@@ -10,27 +10,16 @@
 namespace disc {
 namespace {
 
-// Filled once from ICU's own windows-1251 converter, so the mapping is ICU's; every later
-// conversion is a table lookup, which matters when a million lines are collated.
+// Filled once from ICU's windows-1251 converter; every later conversion is a table lookup,
+// which matters when a million lines are collated.
 struct Tables {
   std::array<char16_t, 256> toUnicode{};
   std::unordered_map<char16_t, char> fromUnicode;
 
-  Tables() {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-1251", &status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no windows-1251 converter");
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  Tables() : toUnicode(singleByteTable("windows-1251")) {
     for (int byte = 0; byte < 256; ++byte) {
-      const char in = static_cast<char>(byte);
-      UChar out[4];
-      status = U_ZERO_ERROR;
-      ucnv_reset(converter);
-      const int32_t n = ucnv_toUChars(converter, out, 4, &in, 1, &status);
-      toUnicode[byte] = (U_SUCCESS(status) && n == 1) ? out[0] : u'\uFFFD';
-      if (toUnicode[byte] != u'\uFFFD') fromUnicode.emplace(toUnicode[byte], in);
+      if (toUnicode[byte] != u'\uFFFD') fromUnicode.emplace(toUnicode[byte], static_cast<char>(byte));
     }
-    ucnv_close(converter);
     // Microsoft's code page leaves 0x98 undefined; ICU's table passes it through as the C1
     // control U+0098, which would show as nothing at all.
     fromUnicode.erase(toUnicode[0x98]);
@@ -57,6 +46,25 @@ void appendUtf8(std::string& out, char16_t c) {
 }
 
 }  // namespace
+
+// Filled from ICU's own converter, so the mapping is ICU's.
+std::array<char16_t, 256> singleByteTable(const char* icuName) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(icuName, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU has no ") + icuName + " converter");
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  std::array<char16_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char in = static_cast<char>(byte);
+    UChar out[4];
+    status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    const int32_t n = ucnv_toUChars(converter, out, 4, &in, 1, &status);
+    table[byte] = (U_SUCCESS(status) && n == 1) ? out[0] : u'\uFFFD';
+  }
+  ucnv_close(converter);
+  return table;
+}
 
 std::array<char16_t, 256> makeCp1251Table() { return tables().toUnicode; }
 

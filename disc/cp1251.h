@@ -11,6 +11,10 @@ namespace disc {
 // (0x98) gives U+FFFD.
 std::array<char16_t, 256> makeCp1251Table();
 
+// The code points of the 256 bytes of a single-byte code page ICU knows by `icuName`
+// ("KOI8-R"); a byte the code page leaves undefined gives U+FFFD. Throws where ICU has none.
+std::array<char16_t, 256> singleByteTable(const char* icuName);
+
 inline const std::array<char16_t, 256>& cp1251Table() {
   static const std::array<char16_t, 256> table = makeCp1251Table();
   return table;

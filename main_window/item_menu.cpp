@@ -11,7 +11,9 @@
 #include "main_window/keyboard_help.h"
 #include "main_window/window_copy.h"
 #include "main_window/window_melody.h"
+#include "main_window/window_reader.h"
 #include "melody/melody_file.h"
+#include "text/item_text.h"
 
 namespace main_window {
 namespace {
@@ -36,6 +38,8 @@ ItemMenu::ItemMenu(TForm1& form)
                    guarded([f] { f->OpenItem(); }));
   QObject::connect(entry(menu_, "ShowScreenshot", "Показать снимок экрана", QKeySequence(kScreenshotKey)), &QAction::triggered,
                    f, guarded([f] { f->openScreenshotByKey(); }));
+  QObject::connect(entry(menu_, "ReadText", "Читать", QKeySequence(kReadKey)), &QAction::triggered, f,
+                   guarded([f] { f->readChosenText(); }));
   QObject::connect(entry(menu_, "PlayMelody", "Играть мелодию", QKeySequence(Qt::Key_Space)), &QAction::triggered, f,
                    guarded([f] { f->playOrStopMelody(); }));
   menu_->addSeparator();
@@ -56,13 +60,17 @@ void ItemMenu::open(QPoint globalPosition) {
   play->setText(QString::fromUtf8(playingIt ? "Остановить мелодию" : "Играть мелодию"));
   play->setEnabled(playingIt);
   action("CopyFolder")->setEnabled(false);
+  action("ReadText")->setEnabled(false);
 
   looks_.ask([chosen, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
-    Look look{.item = chosen, .exists = false, .melody = std::nullopt};
+    Look look{.item = chosen, .exists = false, .melody = std::nullopt, .text = false};
     try {
       const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;
-      if (look.exists) look.melody = melody::firstMelodyIn(*disc, path);
+      if (look.exists) {
+        look.melody = melody::firstMelodyIn(*disc, path);
+        look.text = text::firstTextIn(*disc, path).has_value();
+      }
     } catch (const std::exception&) {
       // an unreadable folder: neither entry applies
     }
@@ -76,6 +84,7 @@ void ItemMenu::known(Look look) {
   // A folder whose copy runs is not copied again: asked now, as the look comes back.
   const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
   menu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(look_->exists && !copyRuns);
+  menu_->findChild<QAction*>(QStringLiteral("ReadText"))->setEnabled(look_->text);
   QAction* play = menu_->findChild<QAction*>(QStringLiteral("PlayMelody"));
   play->setEnabled(play->isEnabled() || look_->melody.has_value());
   emit form_.itemMenuReady();
@@ -104,6 +113,12 @@ void TForm1::copyChosenFolder() {
   if (!lineHasRow(SelectedLine)) return;
   if (!copies_) copies_ = std::make_unique<WindowCopy>(*this);
   copies_->copy(chosenItem(), chosenFolderPath());
+}
+
+void TForm1::readChosenText() {
+  if (!lineHasRow(SelectedLine)) return;
+  if (!reader_) reader_ = std::make_unique<WindowReader>(*this);
+  reader_->read(chosenItem(), chosenFolderPath());
 }
 
 void TForm1::copyChosenTitle() {

@@ -1,9 +1,9 @@
 #pragma once
 // The item menu: a right click on a list line, the Menu key or Shift+F10. Each entry does what its
 // key does; an entry that cannot apply to the chosen item is there but disabled. Whether the item's
-// folder is on the disc and holds a melody is looked up off the window thread while the menu shows
-// (controls::NewestAnswer): those entries are disabled until it is known. Space plays the melody
-// that look found rather than looking again.
+// folder is on the disc and holds a melody or a text is looked up off the window thread while the
+// menu shows (controls::NewestAnswer): those entries are disabled until it is known. Space plays
+// the melody that look found rather than looking again.
 #include <QPoint>
 #include <QThreadPool>
 
@@ -31,6 +31,7 @@ class ItemMenu {
     TForm1::ListedItem item;
     bool exists = false;
     std::optional<disc::DiscEntry> melody;
+    bool text = false;  // the folder holds a text to read
   };
   void known(Look look);
 

@@ -1,7 +1,7 @@
 // The sections and the tabs from the keyboard: Alt+1..Alt+7 choose a section, Ctrl+Tab and
 // Ctrl+Shift+Tab step through the tabs that have a caption; F3 opens the chosen item's
-// screenshot, Alt+Home the publisher's site. They run what a press or a click runs; no key of the
-// list changes meaning.
+// screenshot, F4 its text, Alt+Home the publisher's site. They run what a press or a click runs;
+// no key of the list changes meaning.
 #include <QShortcut>
 
 #include "controls/error_box.h"
@@ -30,6 +30,7 @@ void TForm1::connectKeys() {
   onKeys(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
          [this] { stepTab(-1); });
   onKeys(this, {QKeySequence(kScreenshotKey)}, [this] { openScreenshotByKey(); });
+  onKeys(this, {QKeySequence(kReadKey)}, [this] { readChosenText(); });
   onKeys(this, {QKeySequence(kPublisherKey)}, [this] { ImageLinkClick(); });
   onKeys(this, {QKeySequence(kSearchKey)}, [this] { openSearch(); });
 }

@@ -19,6 +19,8 @@ QString keyboardHelp() {
       "  letters                    the next title that starts with what was typed\n"
       "  Enter                      open the chosen item's folder\n"
       "  F3                         show the chosen item's full-size screenshot\n"
+      "  F4                         read the chosen item's article or readme (Escape or\n"
+      "                             Enter closes it)\n"
       "  Space                      play the chosen item's melody, or stop it (while a title\n"
       "                             is being typed, Space is part of it)\n"
       "  Menu, Shift+F10            the chosen item's menu (a right click on a title too)\n"

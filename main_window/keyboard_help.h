@@ -13,6 +13,8 @@ QString tabShortcuts();
 // The keys of the chosen item's screenshot and of the publisher's site.
 inline constexpr auto kScreenshotKey = Qt::Key_F3;
 inline constexpr auto kPublisherKey = Qt::ALT | Qt::Key_Home;
+// The key of the chosen item's own text.
+inline constexpr auto kReadKey = Qt::Key_F4;
 // The key of the search over every category.
 inline constexpr auto kSearchKey = Qt::CTRL | Qt::Key_F;
 

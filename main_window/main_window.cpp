@@ -21,6 +21,7 @@
 #include "main_window/java_facts.h"
 #include "main_window/window_copy.h"
 #include "main_window/window_melody.h"
+#include "main_window/window_reader.h"
 #include "main_window/window_search.h"
 #include "controls/search_line.h"
 

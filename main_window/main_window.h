@@ -37,6 +37,7 @@ class JavaFacts;
 class TForm2;
 class WindowCopy;
 class WindowMelody;
+class WindowReader;
 class WindowSearch;
 
 class TForm1 : public QWidget {
@@ -120,6 +121,8 @@ class TForm1 : public QWidget {
   void openItemMenuAtChoice();
   void copyChosenFolder();
   void copyChosenTitle();
+  // The chosen item's own text in the reader (F4; window_reader.h).
+  void readChosenText();
 
   // As the window's design has it: one viewer made right after the main window, never shown.
   void makeUnshownViewer();
@@ -174,6 +177,7 @@ class TForm1 : public QWidget {
   friend class JavaFacts;
   friend class WindowCopy;
   friend class WindowMelody;
+  friend class WindowReader;
   friend class WindowSearch;
 
   // Marks a choice under way; failures found meanwhile wait until the outermost one is complete.
@@ -282,6 +286,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<ItemMenu> itemMenu_;
   std::unique_ptr<WindowCopy> copies_;
   std::unique_ptr<JavaFacts> javaFacts_;  // made at the first Java item chosen
+  std::unique_ptr<WindowReader> reader_;  // made at the first F4
 };
 
 }  // namespace main_window

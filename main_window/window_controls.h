@@ -28,6 +28,8 @@ inline constexpr int kTabs = catalog::kTabCount;
 // The design's colours (TColor values, 0x00BBGGRR) that more than one part of the window uses.
 inline constexpr int kAmber = 443899;          // the chosen line, the tab strip
 inline constexpr int kTabCaption = 12676113;   // tab captions at rest
+inline constexpr int kShapePen = 9324800;      // dark blue, every shape's border
+inline constexpr int kPanelRed = 2300909;      // the three panels, and the reader's page
 inline constexpr int kLines = 25;
 inline constexpr int kLineMaximumWidth = 590;  // a list line's, as laid out: the wide list's width
 

@@ -20,8 +20,6 @@ namespace {
 
 using controls::tColor;
 
-constexpr int kShapePen = 9324800;        // dark blue, every shape's border
-constexpr int kPanelRed = 2300909;        // the three panels
 constexpr int kMenuColour = 12874027;     // section captions
 constexpr int kFirstLineColour = 15575113;  // Label1 as laid out
 

@@ -1,0 +1,84 @@
+#include "text/item_text.h"
+
+#include "disc/disc_names.h"
+
+namespace text {
+namespace {
+
+bool isHtmlName(const std::string& name) { return disc::hasSuffix(name, ".htm") || disc::hasSuffix(name, ".html"); }
+
+// The first `limit` bytes of the file, and whether there was more.
+std::pair<std::string, bool> readStart(disc::DiscFile& file, uint64_t limit) {
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(std::min<uint64_t>(file.sizeHint(), limit) + 1));
+  size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have > limit) break;
+      bytes.resize(static_cast<size_t>(std::min<uint64_t>(std::max<size_t>(2 * have, 4096), limit + 1)));
+    }
+    const size_t n = file.read(bytes.data() + have, bytes.size() - have);
+    if (n == 0) break;
+    have += n;
+  }
+  const bool more = have > limit;
+  bytes.resize(more ? static_cast<size_t>(limit) : have);
+  return {std::move(bytes), more};
+}
+
+}  // namespace
+
+std::string faultWord(TextError::Kind kind) {
+  switch (kind) {
+    case TextError::Kind::NoText:
+      return "Нет текста";
+    case TextError::Kind::NotText:
+      return "Не текст";
+    case TextError::Kind::Unreadable:
+      break;
+  }
+  return "Текст не читается";
+}
+
+std::optional<disc::DiscEntry> firstTextIn(const disc::Disc& disc, const disc::DiscPath& folder) {
+  if (!folder.exists() || !folder.folder) return std::nullopt;
+  std::optional<disc::DiscEntry> text, html;
+  for (disc::DiscEntry& entry : disc.list(folder)) {
+    std::optional<disc::DiscEntry>* first = entry.folder                          ? nullptr
+                                            : disc::hasSuffix(entry.name, ".txt") ? &text
+                                            : isHtmlName(entry.name)              ? &html
+                                                                                  : nullptr;
+    if (first && (!*first || disc::nameBefore(entry.name, (*first)->name))) *first = std::move(entry);
+  }
+  return text ? text : html;
+}
+
+ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit) {
+  ItemText item;
+  item.name = file.name;
+  item.html = isHtmlName(file.name);
+  std::string bytes;
+  try {
+    std::tie(bytes, item.cut) = readStart(*disc.open(file.path), limit);
+  } catch (const std::exception& e) {
+    throw TextError(TextError::Kind::Unreadable, e.what());
+  }
+  std::optional<DecodedText> decoded = decodeText(bytes, {.html = item.html, .cutShort = item.cut});
+  if (!decoded) throw TextError(TextError::Kind::NotText, file.name + " holds NUL bytes: it is no text");
+  item.encoding = decoded->encoding;
+  item.text = std::move(decoded->text);
+  return item;
+}
+
+ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder) {
+  std::optional<disc::DiscEntry> file;
+  try {
+    file = firstTextIn(disc, folder);
+  } catch (const std::exception& e) {
+    throw TextError(TextError::Kind::Unreadable, e.what());
+  }
+  if (!file) throw TextError(TextError::Kind::NoText, "the item's folder holds no .txt, .htm or .html file");
+  return readItemText(disc, *file);
+}
+
+}  // namespace text
