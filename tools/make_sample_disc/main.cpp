@@ -34,6 +34,32 @@ void writeText(const fs::path& path, const std::vector<std::string>& lines) {
   writeFile(path, text);
 }
 
+// Most texts are windows-1251 with CR LF, as written on Windows; one readme is UTF-8 with LF, the
+// Internet articles are HTML, and one article is long (about 100 KB).
+const std::string kUtf8Readme = "Data/Soft/Zip";
+const std::string kHtmlArticles = "Data/Articles/Internet";
+const std::string kLongArticle = "Как установить Java-приложение";
+
+std::string htmlArticle(const sample::Entry& e, bool picture) {
+  std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n<title>" +
+                     e.title + "</title></head>\r\n<body>\r\n<h1>" + e.title + "</h1>\r\n";
+  if (picture) html += "<p><img src=\"Resize of foto.jpg\" alt=\"\"></p>\r\n";
+  html += "<p>" + e.description + "</p>\r\n<p><a href=\"http://example.org/\">example.org</a></p>\r\n</body></html>\r\n";
+  return disc::utf8ToCp1251(html);
+}
+
+std::vector<std::string> longArticle(const sample::Entry& e) {
+  std::vector<std::string> lines = {e.title, ""};
+  size_t bytes = 0;
+  for (int part = 1; bytes < 100'000; ++part) {
+    lines.push_back("Часть " + std::to_string(part) + ".");
+    lines.push_back(e.description);
+    lines.push_back("");
+    bytes += e.description.size() / 2 + 20;  // about one windows-1251 byte a letter
+  }
+  return lines;
+}
+
 unsigned seedOf(const std::string& text) { return static_cast<unsigned>(std::hash<std::string>{}(text)); }
 
 void writePictures(const fs::path& folder, const sample::Entry& e, const char* thumbnailName, QSize thumbnail,
@@ -83,7 +109,15 @@ void writeEntry(const fs::path& disc, const sample::Entry& e) {
     default: {
       const bool program = e.hostFolder.rfind("Data/Soft/", 0) == 0;
       writePictures(folder, e, "Resize of foto.jpg", {200, 150}, {400, 300}, program ? "PC" : "СТАТЬЯ");
-      writeText(folder / (program ? "readme.txt" : "article.txt"), {e.title, "", e.description});
+      if (e.hostFolder == kUtf8Readme) {
+        writeFile(folder / "readme.txt", e.title + "\n\n" + e.description + "\n");
+      } else if (e.hostFolder.rfind(kHtmlArticles, 0) == 0) {
+        writeFile(folder / "article.htm", htmlArticle(e, fs::exists(folder / "Resize of foto.jpg")));
+      } else if (e.title == kLongArticle) {
+        writeText(folder / "article.txt", longArticle(e));
+      } else {
+        writeText(folder / (program ? "readme.txt" : "article.txt"), {e.title, "", e.description});
+      }
       break;
     }
   }
