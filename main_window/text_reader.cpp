@@ -52,6 +52,20 @@ void lookOf(View* view) {
 
 }  // namespace
 
+QString blocksOfLines(QString text) {
+  int lines = 1;  // of the block so far
+  for (QChar* c = text.data(), *end = c + text.size(); c != end; ++c) {  // detached: the text is ours
+    if (*c != QLatin1Char('\n')) continue;
+    if (lines == kLinesABlock) {
+      lines = 1;
+    } else {
+      *c = QChar::LineSeparator;
+      ++lines;
+    }
+  }
+  return text;
+}
+
 TextReader::TextReader(QWidget& over, Content content) : QDialog(&over) {
   setObjectName(QStringLiteral("TextReader"));
   setWindowTitle(content.title);

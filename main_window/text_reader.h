@@ -18,6 +18,12 @@ class QAbstractScrollArea;
 
 namespace main_window {
 
+// Plain text as the reader's document holds it: kLinesABlock lines to a block, broken where they
+// were (U+2028), so that a text of a hundred thousand short lines is not a hundred thousand blocks
+// of half a kilobyte each. What is shown and copied is the same.
+inline constexpr int kLinesABlock = 16;
+QString blocksOfLines(QString text);
+
 class TextReader : public QDialog {
   Q_OBJECT
  public:

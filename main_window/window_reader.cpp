@@ -65,10 +65,12 @@ void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
       answer.content.html = read.html;
       if (read.html) answer.content.pictures = folderPictures(*disc, folder, read.text, stop);
       answer.content.text = qText(read.text);
+      read.text = std::u16string();
       if (read.cut) {
         const QString rest = QString::fromUtf8("[Файл длиннее 4 МБ: дальше не показано]");
         answer.content.text += read.html ? QStringLiteral("<p>%1</p>").arg(rest) : QStringLiteral("\n\n") + rest;
       }
+      if (!read.html) answer.content.text = blocksOfLines(std::move(answer.content.text));
     } catch (const text::TextError& e) {
       answer.fault = QString::fromStdString(text::faultWord(e.kind()));
       answer.detail = QString::fromUtf8(e.what());
