@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -200,6 +202,32 @@ TEST_F(ReaderWindow, AnHtmlTextFetchesRunsAndOpensNothing) {
   EXPECT_TRUE(qt_fixture::recorded().addresses.isEmpty());
   EXPECT_EQ(connections.count(), 0);
   EXPECT_FALSE(server.hasPendingConnections());
+}
+
+TEST_F(ReaderWindow, OnASlowDiscTheKeyWaitsForNothingAndTheReaderComesWithTheText) {
+  latch->hold("readme.txt");
+  QTest::mouseClick(line(1), Qt::LeftButton);
+  QElapsedTimer handler;
+  handler.start();
+  key(Qt::Key_F4);
+  EXPECT_LT(handler.elapsed(), 1000) << "the key returns while the disc holds the text";
+  ASSERT_TRUE(latch->waitUntilHeld("readme.txt"));
+  QTest::qWait(50);
+  EXPECT_FALSE(reader());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+  latch->release("readme.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readerShown(); }, 10000));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(reader()->shownText(), expectedReadme());
+
+  // The wheel scrolls it as the keys do.
+  QScrollBar* bar = reader()->view()->verticalScrollBar();
+  QWidget* page = reader()->view()->viewport();
+  const QPoint at = page->rect().center();
+  QWheelEvent wheel(at, page->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(page, &wheel);
+  EXPECT_GT(bar->value(), 0);
 }
 
 }  // namespace
