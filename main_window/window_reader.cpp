@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include "catalog/catalogue.h"
-#include "controls/error_box.h"
 #include "disc/cp1251.h"
 #include "main_window/disc_text.h"
 #include "picture/loaded_picture.h"
