@@ -50,6 +50,13 @@ void lookOf(View* view) {
   view->verticalScrollBar()->setCursor(Qt::PointingHandCursor);
 }
 
+// `act` on the view as the editor it is.
+template <typename Act>
+auto onEditor(QAbstractScrollArea* view, Act act) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(view)) return act(plain);
+  return act(static_cast<QTextEdit*>(view));
+}
+
 }  // namespace
 
 QString blocksOfLines(QString text) {
@@ -101,8 +108,7 @@ TextReader::TextReader(QWidget& over, Content content) : QDialog(&over) {
 }
 
 QString TextReader::shownText() const {
-  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(view_)) return plain->toPlainText();
-  return static_cast<const QTextEdit*>(view_)->toPlainText();
+  return onEditor(view_, [](auto* editor) { return editor->toPlainText(); });
 }
 
 bool TextReader::eventFilter(QObject* watched, QEvent* event) {
@@ -114,13 +120,11 @@ bool TextReader::eventFilter(QObject* watched, QEvent* event) {
     return true;
   };
   if (key->matches(QKeySequence::SelectAll)) {
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(view_)) plain->selectAll();
-    if (auto* rich = qobject_cast<QTextEdit*>(view_)) rich->selectAll();
+    onEditor(view_, [](auto* editor) { editor->selectAll(); });
     return true;
   }
   if (key->matches(QKeySequence::Copy)) {
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(view_)) plain->copy();
-    if (auto* rich = qobject_cast<QTextEdit*>(view_)) rich->copy();
+    onEditor(view_, [](auto* editor) { editor->copy(); });
     return true;
   }
   if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;

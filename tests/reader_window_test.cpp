@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QWheelEvent>
@@ -21,22 +20,13 @@
 
 #include "disc/folder_disc.h"
 #include "image_fixture.h"
+#include "jar_maker.h"
 #include "main_window/text_reader.h"
 #include "window_fixture.h"
 
 namespace {
 
 using testing_disc::cp;
-
-std::string png() {
-  QImage image(4, 4, QImage::Format_RGB32);
-  image.fill(Qt::green);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 class ReaderWindow : public window_fixture::LivingWindow {
  protected:
@@ -45,9 +35,9 @@ class ReaderWindow : public window_fixture::LivingWindow {
     const std::string address = "http://127.0.0.1:" + std::to_string(server.serverPort());
     for (int n = 1; n <= 200; ++n) readme += "Строка " + std::to_string(n) + ": нарезка звука, выберите начало и конец.\r\n";
     disc.write("Data/Java/Data/F001/readme.txt", cp(readme));
-    disc.write("Data/Java/Data/F001/pic.png", png());
-    disc.write("Data/Java/Data/F002/in.png", png());
-    disc.write("outside.png", png());
+    disc.write("Data/Java/Data/F001/pic.png", jar_maker::tinyPng());
+    disc.write("Data/Java/Data/F002/in.png", jar_maker::tinyPng());
+    disc.write("outside.png", jar_maker::tinyPng());
     disc.write("Data/Java/Data/F002/article.htm",
                cp("<html><head><meta charset=windows-1251><title>Статья</title>"
                   "<link rel=stylesheet href=\"" + address + "/style.css\">"
