@@ -88,4 +88,16 @@ bool hasSuffix(std::string_view name, std::string_view suffix) {
   });
 }
 
+std::optional<DiscEntry> firstFileEndingIn(const std::vector<DiscEntry>& entries, std::initializer_list<std::string_view> suffixes) {
+  const DiscEntry* first = nullptr;
+  for (const DiscEntry& entry : entries) {
+    if (entry.folder || std::none_of(suffixes.begin(), suffixes.end(), [&](std::string_view s) { return hasSuffix(entry.name, s); })) {
+      continue;
+    }
+    if (!first || nameBefore(entry.name, first->name)) first = &entry;
+  }
+  if (!first) return std::nullopt;
+  return *first;
+}
+
 }  // namespace disc

@@ -2,10 +2,13 @@
 // The name rules every kind of disc shares: a Windows path cut into the components it names, and
 // the lookup of one component among a folder's entries, letter case ignored where the exact name
 // is missing.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "disc/disc.h"
 
 namespace disc {
 
@@ -28,6 +31,10 @@ bool nameBefore(std::string_view a, std::string_view b);
 
 // Whether `name` ends in `suffix` (ASCII, as ".mid"), letter case aside.
 bool hasSuffix(std::string_view name, std::string_view suffix);
+
+// Of a folder's `entries`, the first file in name order (nameBefore) whose name ends in one of
+// `suffixes`: how an item's melody, its text and its Java suite's files are chosen.
+std::optional<DiscEntry> firstFileEndingIn(const std::vector<DiscEntry>& entries, std::initializer_list<std::string_view> suffixes);
 
 // Offered a folder's entries one by one, keeps the one that names `wanted`: the exact name if
 // there is one, else the first entry in byte order that equals it under case folding. Names that

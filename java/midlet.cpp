@@ -79,17 +79,15 @@ class Reading {
 bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
 
 MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries) {
+  if (!folder.exists() || !folder.folder) return {};
+  return readMidlet(disc, disc.list(folder), withIcon, checkEntries);
+}
+
+MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, bool withIcon, bool checkEntries) {
   MidletFacts facts;
-  if (!folder.exists() || !folder.folder) return facts;
   Reading r(facts);
-  std::optional<disc::DiscEntry> jad, firstJar;
-  std::vector<disc::DiscEntry> files;
-  for (disc::DiscEntry& entry : disc.list(folder)) {
-    if (entry.folder) continue;
-    if (disc::hasSuffix(entry.name, ".jad") && (!jad || disc::nameBefore(entry.name, jad->name))) jad = entry;
-    if (disc::hasSuffix(entry.name, ".jar") && (!firstJar || disc::nameBefore(entry.name, firstJar->name))) firstJar = entry;
-    files.push_back(std::move(entry));
-  }
+  const std::optional<disc::DiscEntry> jad = disc::firstFileEndingIn(entries, {".jad"});
+  const std::optional<disc::DiscEntry> firstJar = disc::firstFileEndingIn(entries, {".jar"});
 
   Attributes descriptor;
   if (jad) {
@@ -109,15 +107,15 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
   if (plainFileName(url)) {
     disc::NameMatch match(url);
     const disc::DiscEntry* named = nullptr;
-    for (const disc::DiscEntry& file : files) {
-      if (match.offer(file.name)) {
+    for (const disc::DiscEntry& file : entries) {
+      if (!file.folder && match.offer(file.name)) {
         named = &file;
         break;
       }
     }
     if (match.best() && !named) {
-      for (const disc::DiscEntry& file : files) {
-        if (file.name == *match.best()) named = &file;
+      for (const disc::DiscEntry& file : entries) {
+        if (!file.folder && file.name == *match.best()) named = &file;
       }
     }
     if (named) {

@@ -45,6 +45,8 @@ struct MidletFacts {
 // to check its CRC (the window asks only for what it shows: the manifest and the icon). Throws
 // the disc's CatalogueError where the folder cannot be listed.
 MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries);
+// The same, of the folder whose entries (files and folders) are `entries`, listed already.
+MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, bool withIcon, bool checkEntries);
 
 // Whether `bytes` begin as a PNG file does.
 bool isPng(std::string_view bytes);

@@ -68,8 +68,9 @@ void ItemMenu::open(QPoint globalPosition) {
       const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;
       if (look.exists) {
-        look.melody = melody::firstMelodyIn(*disc, path);
-        look.text = text::firstTextIn(*disc, path).has_value();
+        const std::vector<disc::DiscEntry> entries = disc->list(path);
+        look.melody = melody::firstMelodyAmong(entries);
+        look.text = text::firstTextAmong(entries).has_value();
       }
     } catch (const std::exception&) {
       // an unreadable folder: neither entry applies

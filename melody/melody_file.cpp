@@ -1,29 +1,17 @@
 #include "melody/melody_file.h"
 
-#include <algorithm>
-#include <array>
-
 #include "disc/disc_names.h"
 #include "disc/file_bytes.h"
 
 namespace melody {
-namespace {
 
-bool isMelodyName(const std::string& name) {
-  constexpr std::array<std::string_view, 3> kSuffixes{".mid", ".midi", ".kar"};
-  return std::any_of(kSuffixes.begin(), kSuffixes.end(), [&](std::string_view s) { return disc::hasSuffix(name, s); });
+std::optional<disc::DiscEntry> firstMelodyAmong(const std::vector<disc::DiscEntry>& entries) {
+  return disc::firstFileEndingIn(entries, {".mid", ".midi", ".kar"});
 }
-
-}  // namespace
 
 std::optional<disc::DiscEntry> firstMelodyIn(const disc::Disc& disc, const disc::DiscPath& folder) {
   if (!folder.exists() || !folder.folder) return std::nullopt;
-  std::optional<disc::DiscEntry> first;
-  for (disc::DiscEntry& entry : disc.list(folder)) {
-    if (entry.folder || !isMelodyName(entry.name)) continue;
-    if (!first || disc::nameBefore(entry.name, first->name)) first = std::move(entry);
-  }
-  return first;
+  return firstMelodyAmong(disc.list(folder));
 }
 
 Melody readMelody(const disc::Disc& disc, const disc::DiscPath& folder) {

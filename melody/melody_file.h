@@ -3,6 +3,7 @@
 // case aside), read through the disc layer, from a folder disc and an image alike, and checked.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disc/disc.h"
 #include "melody/midi_check.h"
@@ -11,6 +12,8 @@ namespace melody {
 
 // The folder's first melody file, or nothing where it holds none.
 std::optional<disc::DiscEntry> firstMelodyIn(const disc::Disc& disc, const disc::DiscPath& folder);
+// The same among a folder's entries, listed already.
+std::optional<disc::DiscEntry> firstMelodyAmong(const std::vector<disc::DiscEntry>& entries);
 
 struct Melody {
   std::string name;   // the file's name, as the disc spells it

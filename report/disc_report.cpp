@@ -10,7 +10,6 @@
 #include "catalog/section_table.h"
 #include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
-#include "disc/disc_names.h"
 #include "java/midlet.h"
 #include "report/disc_check.h"
 #include "report/report_text.h"
@@ -96,15 +95,11 @@ struct ListedItem {
 const char* const kJavaColumns[] = {"jad", "jar", "midlet_name", "midlet_vendor", "midlet_version", "midlet_profile",
                                     "midlet_configuration", "midlet_screen", "midlets", "jar_size", "jar_sha1", "java_faults"};
 
-std::vector<std::pair<std::string, std::string>> javaFields(const disc::Disc& disc, const disc::DiscPath& folder,
-                                                            const std::vector<disc::DiscEntry>& files) {
-  const bool suite = std::any_of(files.begin(), files.end(), [](const disc::DiscEntry& e) {
-    return !e.folder && (disc::hasSuffix(e.name, ".jad") || disc::hasSuffix(e.name, ".jar"));
-  });
-  if (!suite) return {};
+std::vector<std::pair<std::string, std::string>> javaFields(const disc::Disc& disc, const std::vector<disc::DiscEntry>& files) {
   std::vector<std::string> values;
   try {
-    const java::MidletFacts f = java::readMidlet(disc, folder, false, false);
+    const java::MidletFacts f = java::readMidlet(disc, files, false, false);
+    if (!f.any()) return {};
     std::string midlets, faults;
     for (const std::string& m : f.midlets) midlets += (midlets.empty() ? "" : "; ") + m;
     for (const java::JavaFault& fault : f.faults) faults += (faults.empty() ? "" : "; ") + fault.kind;
@@ -152,7 +147,7 @@ std::vector<ListedItem> listedItems(const disc::Disc& disc, const catalog::Catal
           item.unreadable = std::string("the item's folder cannot be read: ") + e.what();
         }
         std::sort(item.files.begin(), item.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-        if (item.unreadable.empty()) item.java = javaFields(disc, resolved, item.files);
+        if (item.unreadable.empty()) item.java = javaFields(disc, item.files);
       }
       out.push_back(std::move(item));
     }

@@ -40,17 +40,14 @@ std::string faultWord(TextError::Kind kind) {
   return "Текст не читается";
 }
 
+std::optional<disc::DiscEntry> firstTextAmong(const std::vector<disc::DiscEntry>& entries) {
+  std::optional<disc::DiscEntry> text = disc::firstFileEndingIn(entries, {".txt"});
+  return text ? text : disc::firstFileEndingIn(entries, {".htm", ".html"});
+}
+
 std::optional<disc::DiscEntry> firstTextIn(const disc::Disc& disc, const disc::DiscPath& folder) {
   if (!folder.exists() || !folder.folder) return std::nullopt;
-  std::optional<disc::DiscEntry> text, html;
-  for (disc::DiscEntry& entry : disc.list(folder)) {
-    std::optional<disc::DiscEntry>* first = entry.folder                          ? nullptr
-                                            : disc::hasSuffix(entry.name, ".txt") ? &text
-                                            : isHtmlName(entry.name)              ? &html
-                                                                                  : nullptr;
-    if (first && (!*first || disc::nameBefore(entry.name, (*first)->name))) *first = std::move(entry);
-  }
-  return text ? text : html;
+  return firstTextAmong(disc.list(folder));
 }
 
 ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit) {

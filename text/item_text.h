@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "disc/disc.h"
 #include "text/text_decoding.h"
@@ -34,6 +35,8 @@ std::string faultWord(TextError::Kind kind);
 
 // The folder's text file, or nothing where it holds none.
 std::optional<disc::DiscEntry> firstTextIn(const disc::Disc& disc, const disc::DiscPath& folder);
+// The same among a folder's entries, listed already.
+std::optional<disc::DiscEntry> firstTextAmong(const std::vector<disc::DiscEntry>& entries);
 
 struct ItemText {
   std::string name;  // the file's name, as the disc spells it
