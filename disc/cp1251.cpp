@@ -1,6 +1,7 @@
 #include "disc/cp1251.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf8.h>
 #include <unicode/ustring.h>
 
 #include <array>
@@ -81,6 +82,28 @@ std::string cp1251ToUtf8(std::string_view text) {
   out.reserve(text.size() * 2);
   for (const char byte : text) appendUtf8(out, map[static_cast<unsigned char>(byte)]);
   return out;
+}
+
+bool isUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int64_t length = static_cast<int64_t>(text.size());
+  for (int64_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::optional<std::u16string> utf8ToUtf16(std::string_view text) {
+  std::u16string wide(text.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  wide.resize(static_cast<size_t>(length));
+  return wide;
 }
 
 std::string utf8ToCp1251(std::string_view utf8) {

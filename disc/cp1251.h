@@ -2,6 +2,7 @@
 // The disc's text is windows-1251. This is the one place where it meets Unicode: for display,
 // for collation and for looking file names up on a host that shows them as UTF-8.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,12 @@ inline char16_t cp1251ToUnicode(unsigned char byte) { return cp1251Table()[byte]
 
 std::u16string cp1251ToUtf16(std::string_view text);
 std::string cp1251ToUtf8(std::string_view text);
+
+// Whether `text` is UTF-8 throughout (no overlong forms, no surrogates): the test by which text
+// that is not is taken for windows-1251.
+bool isUtf8(std::string_view text);
+// `text` as UTF-16 where it is UTF-8 throughout; nothing where it is not.
+std::optional<std::u16string> utf8ToUtf16(std::string_view text);
 
 // Characters windows-1251 cannot hold become '?'. Invalid UTF-8 becomes '?' too.
 std::string utf8ToCp1251(std::string_view utf8);

@@ -5,22 +5,14 @@
 #include "disc/case_fold.h"
 #include "disc/cp1251.h"
 
-#include <unicode/ustring.h>
-
 namespace disc {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::u16string nameAsText(std::string_view name) {
-  std::u16string wide(name.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &length,
-                name.data(), static_cast<int32_t>(name.size()), &status);
-  if (U_FAILURE(status)) return cp1251ToUtf16(name);
-  wide.resize(static_cast<size_t>(length));
-  return wide;
+  std::optional<std::u16string> wide = utf8ToUtf16(name);
+  return wide ? std::move(*wide) : cp1251ToUtf16(name);
 }
 
 }  // namespace

@@ -7,29 +7,6 @@
 namespace java {
 namespace {
 
-bool validUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (more < 0 || (more == 1 && c < 0xC2) || (more == 3 && c > 0xF4)) return false;
-    if (i + static_cast<size_t>(more) >= text.size() && more > 0) return false;
-    for (int k = 1; k <= more; ++k) {
-      if ((static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-    }
-    if (more == 2) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return false;  // overlong, surrogates
-    }
-    if (more == 3) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return false;
-    }
-    i += static_cast<size_t>(more) + 1;
-  }
-  return true;
-}
-
 // The lines of `text`, whatever ends them.
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -77,7 +54,7 @@ void Attributes::add(std::string key, std::string value) {
 
 std::string descriptorText(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  if (validUtf8(bytes)) return std::string(bytes);
+  if (disc::isUtf8(bytes)) return std::string(bytes);
   return disc::cp1251ToUtf8(bytes);
 }
 

@@ -49,19 +49,14 @@ size_t unfinishedUtf8(std::string_view bytes) {
   return 0;
 }
 
-// UTF-8 as UTF-16; nothing where it is not valid UTF-8 and `strict`, else U+FFFD for what is not.
-std::optional<std::u16string> fromUtf8(std::string_view bytes, bool strict) {
+// UTF-8 as UTF-16, U+FFFD for what is not UTF-8.
+std::u16string fromUtf8(std::string_view bytes) {
   std::u16string out(bytes.size(), u'\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  if (strict) {
-    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, bytes.data(),
-                  static_cast<int32_t>(bytes.size()), &status);
-  } else {
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, bytes.data(),
-                         static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
-  }
-  if (U_FAILURE(status)) return std::nullopt;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, bytes.data(),
+                       static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return {};
   out.resize(static_cast<size_t>(length));
   return out;
 }
@@ -104,7 +99,7 @@ DecodedText decodeAs(std::string_view bytes, Encoding encoding, bool cutShort) {
     case Encoding::Utf8: {
       const size_t unfinished = unfinishedUtf8(bytes);
       const std::string_view whole = bytes.substr(0, bytes.size() - (cutShort ? unfinished : 0));
-      decoded.text = fromUtf8(whole, false).value_or(std::u16string());
+      decoded.text = fromUtf8(whole);
       break;
     }
     case Encoding::Windows1251:
@@ -149,7 +144,7 @@ std::optional<DecodedText> decodeText(std::string_view bytes, DecodeOptions opti
     // UTF-8 only where it is UTF-8 through and through (a letter cut at the end aside): a file
     // that says it is but is not was written in the disc's code page all the same.
     const size_t unfinished = unfinishedUtf8(bytes);
-    if (std::optional<std::u16string> text = fromUtf8(bytes.substr(0, bytes.size() - unfinished), true)) {
+    if (std::optional<std::u16string> text = disc::utf8ToUtf16(bytes.substr(0, bytes.size() - unfinished))) {
       if (unfinished && !options.cutShort) text->push_back(u'\uFFFD');
       return finished(DecodedText{.text = std::move(*text), .encoding = Encoding::Utf8}, options.cutShort);
     }
