@@ -2,9 +2,10 @@
 // A copy out of a disc as a job of its own: the copy runs off the window thread through the
 // window's one way there (newest_answer.h, on a pool of the copies' own, so that a long copy holds
 // up no search), and its progress and its end come as signals on the window thread, which never
-// waits for it and runs no loop of its own meanwhile. A copy that takes longer than half a second shows its progress in a window
-// that can cancel it; the main window stays live beside it. What may not run twice at once (a
-// second copy of the same folder) is refused by whoever keeps the jobs, from their state.
+// waits for it and runs no loop of its own meanwhile. A copy that takes longer than half a second
+// shows its progress in a window that can cancel it; the main window stays live beside it. What
+// may not run twice at once (a second copy of the same folder) is refused by whoever keeps the
+// jobs, from their state.
 #include <QObject>
 #include <QString>
 #include <QTimer>

@@ -63,17 +63,6 @@ std::optional<uint64_t> number(std::string_view text) {
   return std::stoull(std::string(text));
 }
 
-class Reading {
- public:
-  Reading(MidletFacts& facts) : facts_(facts) {}
-  void fault(const char* kind, const std::string& file, std::string message, std::string words) {
-    facts_.faults.push_back({kind, file, std::move(message), std::move(words)});
-  }
-
- private:
-  MidletFacts& facts_;
-};
-
 }  // namespace
 
 bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
@@ -85,7 +74,9 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, boo
 
 MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, bool withIcon, bool checkEntries) {
   MidletFacts facts;
-  Reading r(facts);
+  auto fault = [&facts](std::string kind, const std::string& file, std::string message, std::string words) {
+    facts.faults.push_back({std::move(kind), file, std::move(message), std::move(words)});
+  };
   const std::optional<disc::DiscEntry> jad = disc::firstFileEndingIn(entries, {".jad"});
   const std::optional<disc::DiscEntry> firstJar = disc::firstFileEndingIn(entries, {".jar"});
 
@@ -93,7 +84,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
   if (jad) {
     facts.jadName = jad->name;
     if (jad->size > kMaxTakenBytes) {
-      r.fault("java-over-bound", jad->name, "the JAD holds " + std::to_string(jad->size) + " bytes, more than any descriptor",
+      fault("java-over-bound", jad->name, "the JAD holds " + std::to_string(jad->size) + " bytes, more than any descriptor",
               "JAD слишком велик");
     } else {
       const disc::FileBytes bytes = disc::readWhole(*disc.open(jad->path), kMaxTakenBytes);
@@ -121,7 +112,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
     if (named) {
       jar = *named;
     } else {
-      r.fault("jad-jar-missing", facts.jadName, "the JAD names the JAR " + url + ", which is not in the folder",
+      fault("jad-jar-missing", facts.jadName, "the JAD names the JAR " + url + ", which is not in the folder",
               "не установится: в папке нет " + url + ", названного в JAD");
     }
   }
@@ -133,7 +124,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
     facts.jarName = jar->name;
     facts.jarBytes = jar->size;
     if (jar->size > kMaxJarBytes) {
-      r.fault("java-over-bound", jar->name, "the JAR holds " + std::to_string(jar->size) + " bytes, more than the " +
+      fault("java-over-bound", jar->name, "the JAR holds " + std::to_string(jar->size) + " bytes, more than the " +
                                                 std::to_string(kMaxJarBytes) + " any telephone's game comes near",
               "JAR слишком велик для телефона");
       jar.reset();
@@ -147,20 +138,20 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
   if (jar) {
     const Jar archive(jarBytes);
     if (!archive.open()) {
-      r.fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
+      fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
     } else if (archive.tooManyEntries()) {
-      r.fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
+      fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
                                                     std::to_string(kMaxEntries), "JAR слишком велик для телефона");
     } else {
       std::string text;
       switch (archive.take("META-INF/MANIFEST.MF", text)) {
         case Jar::Taken::Whole: manifest = readManifest(text); break;
-        case Jar::Taken::Missing: r.fault("jar-no-manifest", facts.jarName, "the JAR has no META-INF/MANIFEST.MF", "не установится: в JAR нет манифеста"); break;
+        case Jar::Taken::Missing: fault("jar-no-manifest", facts.jarName, "the JAR has no META-INF/MANIFEST.MF", "не установится: в JAR нет манифеста"); break;
         case Jar::Taken::TooLarge:
-          r.fault("java-over-bound", facts.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes",
+          fault("java-over-bound", facts.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes",
                   "JAR повреждён: манифест слишком велик");
           break;
-        case Jar::Taken::Damaged: r.fault("jar-entry-crc", facts.jarName, "the JAR's manifest is damaged", "JAR повреждён: манифест не читается"); break;
+        case Jar::Taken::Damaged: fault("jar-entry-crc", facts.jarName, "the JAR's manifest is damaged", "JAR повреждён: манифест не читается"); break;
       }
       if (checkEntries) {
         const Jar::Check check = archive.checkEntries();
@@ -168,19 +159,19 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
           std::string names;
           for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
           if (check.damaged.size() > 5) names += ", …";
-          r.fault("jar-entry-crc", facts.jarName,
+          fault("jar-entry-crc", facts.jarName,
                   std::to_string(check.damaged.size()) + (check.damaged.size() == 1 ? " entry of the JAR does not match its CRC: "
                                                                                      : " entries of the JAR do not match their CRC: ") +
                       names,
                   "JAR повреждён: не сходится контрольная сумма");
         }
         if (check.overBound) {
-          r.fault("java-over-bound", facts.jarName, "the JAR inflates past " + std::to_string(kMaxInflatedBytes) + " bytes",
+          fault("java-over-bound", facts.jarName, "the JAR inflates past " + std::to_string(kMaxInflatedBytes) + " bytes",
                   "JAR слишком велик для телефона");
         }
       }
       if (manifest.all().size() && !manifest.get("MIDlet-1")) {
-        r.fault("jar-no-midlet", facts.jarName, "the JAR's manifest names no MIDlet (MIDlet-1)", "не установится: в манифесте нет MIDlet-1");
+        fault("jar-no-midlet", facts.jarName, "the JAR's manifest names no MIDlet (MIDlet-1)", "не установится: в манифесте нет MIDlet-1");
       }
       // The icon: the suite's, else the first MIDlet's.
       std::string icon = manifest.value("MIDlet-Icon");
@@ -194,9 +185,9 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
         std::string bytes;
         const Jar::Taken taken = inJar.empty() ? Jar::Taken::Missing : archive.take(inJar, bytes);
         if (taken == Jar::Taken::Missing) {
-          r.fault("jar-icon-missing", facts.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
+          fault("jar-icon-missing", facts.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
         } else if (taken != Jar::Taken::Whole || !isPng(bytes)) {
-          r.fault("jar-icon-not-picture", facts.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
+          fault("jar-icon-not-picture", facts.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
         } else if (withIcon) {
           facts.icon = std::move(bytes);
         }
@@ -225,7 +216,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
     const std::string size = descriptor.value("MIDlet-Jar-Size");
     if (!size.empty()) facts.jadJarSize = number(size);
     if (jar && !size.empty() && facts.jadJarSize != facts.jarBytes) {
-      r.fault("jad-jar-size", facts.jadName,
+      fault("jad-jar-size", facts.jadName,
               "the JAD gives MIDlet-Jar-Size " + size + ", the JAR holds " + std::to_string(facts.jarBytes) + " bytes",
               "не установится: в JAD размер " + (facts.jadJarSize ? grouped(*facts.jadJarSize) : size) + ", у JAR " +
                   grouped(facts.jarBytes));
@@ -237,7 +228,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
         const std::optional<std::string_view> inJad = descriptor.get(key), inJar = manifest.get(key);
         if (inJad && inJar && *inJad != *inJar) {
           const std::string kind = std::string("jad-jar-") + word;
-          r.fault(kind.c_str(), facts.jadName,
+          fault(kind, facts.jadName,
                   std::string("the JAD gives ") + key + " \"" + std::string(*inJad) + "\", the JAR's manifest \"" + std::string(*inJar) + "\"",
                   std::string("не установится: ") + key + " в JAD «" + std::string(*inJad) + "», в JAR «" + std::string(*inJar) + "»");
         }
