@@ -69,12 +69,13 @@ std::array<char16_t, 256> singleByteTable(const char* icuName) {
 
 std::array<char16_t, 256> makeCp1251Table() { return tables().toUnicode; }
 
-std::u16string cp1251ToUtf16(std::string_view text) {
-  const auto& map = cp1251Table();
+std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table) {
   std::u16string out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = map[static_cast<unsigned char>(text[i])];
+  for (size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
   return out;
 }
+
+std::u16string cp1251ToUtf16(std::string_view text) { return singleByteToUtf16(text, cp1251Table()); }
 
 std::string cp1251ToUtf8(std::string_view text) {
   const auto& map = cp1251Table();

@@ -23,6 +23,8 @@ inline const std::array<char16_t, 256>& cp1251Table() {
 
 inline char16_t cp1251ToUnicode(unsigned char byte) { return cp1251Table()[byte]; }
 
+// Bytes of a single-byte code page as UTF-16, through its table.
+std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table);
 std::u16string cp1251ToUtf16(std::string_view text);
 std::string cp1251ToUtf8(std::string_view text);
 

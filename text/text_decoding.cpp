@@ -21,12 +21,6 @@ const std::array<char16_t, 256>& koi8rTable() {
   return table;
 }
 
-std::u16string bySingleBytes(std::string_view bytes, const std::array<char16_t, 256>& table) {
-  std::u16string out(bytes.size(), u'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
-  return out;
-}
-
 std::u16string utf16(std::string_view bytes, bool littleEndian) {
   std::u16string out(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < out.size(); ++i) {
@@ -106,7 +100,7 @@ DecodedText decodeAs(std::string_view bytes, Encoding encoding, bool cutShort) {
       decoded.text = disc::cp1251ToUtf16(bytes);
       break;
     case Encoding::Koi8R:
-      decoded.text = bySingleBytes(bytes, koi8rTable());
+      decoded.text = disc::singleByteToUtf16(bytes, koi8rTable());
       break;
   }
   return finished(std::move(decoded), cutShort);
