@@ -220,4 +220,33 @@ TEST_F(ReaderWindow, OnASlowDiscTheKeyWaitsForNothingAndTheReaderComesWithTheTex
   EXPECT_GT(bar->value(), 0);
 }
 
+// As a person uses it: F4 pressed six times before the text has come opens one reader; then
+// opened and closed six times, by either key, the sixth time is as the first.
+TEST_F(ReaderWindow, SixPressesOpenOneReaderAndTheSixthOpeningIsAsTheFirst) {
+  latch->hold("readme.txt");
+  QTest::mouseClick(line(1), Qt::LeftButton);
+  for (int press = 0; press < 6; ++press) key(Qt::Key_F4);
+  ASSERT_TRUE(latch->waitUntilHeld("readme.txt"));
+  latch->release("readme.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readerShown(); }, 10000));
+  QTest::qWait(100);  // any answer still on its way
+  EXPECT_EQ(form_->findChildren<main_window::TextReader*>().size(), 1);
+  readerKey(Qt::Key_Escape);
+  ASSERT_TRUE(listHasFocusAgain());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  for (int opening = 1; opening <= 6; ++opening) {
+    SCOPED_TRACE(opening);
+    key(Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readerShown(); }, 10000));
+    EXPECT_EQ(reader()->shownText(), expectedReadme());
+    EXPECT_EQ(reader()->view()->verticalScrollBar()->value(), 0) << "each opening starts at the top";
+    readerKey(Qt::Key_End);
+    readerKey(opening % 2 ? Qt::Key_Escape : Qt::Key_Return);
+    ASSERT_TRUE(listHasFocusAgain());
+    EXPECT_EQ(form_->findChildren<main_window::TextReader*>().size(), 0) << "a closed reader is gone";
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace
