@@ -11,7 +11,7 @@ NewestAnswerBase::~NewestAnswerBase() {
 }
 
 void NewestAnswerBase::cancel() {
-  ++asked_;
+  newestAsk_ = ++asked_;
   awaiting_ = false;
   newest_.request_stop();
 }
@@ -20,17 +20,22 @@ quint64 NewestAnswerBase::start(std::function<void(std::stop_token, quint64)> wo
   newest_.request_stop();
   newest_ = std::stop_source();
   const quint64 asked = ++asked_;
+  newestAsk_ = asked;
   awaiting_ = true;
   {
     const std::lock_guard guard(running_->lock);
     ++running_->count;
   }
   pool_->start([this, running = running_, work = std::move(work), stop = newest_.get_token(), asked] {
-    try {
-      work(stop, asked);
-    } catch (...) {
-      // No answer: the ask is over all the same (the receiver stays until the work is done).
-      QMetaObject::invokeMethod(&receiver_, [this, asked] { takeAnswer(asked); }, Qt::QueuedConnection);
+    // An ask overtaken (or cancelled) before its turn on the pool came is not worked on at all:
+    // its answer would be dropped.
+    if (asked == newestAsk_) {
+      try {
+        work(stop, asked);
+      } catch (...) {
+        // No answer: the ask is over all the same (the receiver stays until the work is done).
+        QMetaObject::invokeMethod(&receiver_, [this, asked] { takeAnswer(asked); }, Qt::QueuedConnection);
+      }
     }
     const std::lock_guard guard(running->lock);
     if (--running->count == 0) running->done.notify_all();

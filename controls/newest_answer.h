@@ -3,8 +3,8 @@
 // result comes back by value, on the thread that made the NewestAnswer (the window's), to the
 // function given at construction. Only the newest ask is answered: an ask overtaken by a newer
 // one (or by cancel()) is told to stop through its stop token, and its answer, should it still
-// come, is dropped. The work gets only what it captured by value; it may stop early where its
-// token asks it to.
+// come, is dropped; an ask overtaken before the pool took it up is not worked on at all. The work
+// gets only what it captured by value; it may stop early where its token asks it to.
 //
 // Going away, a NewestAnswer asks its work to stop and waits for what already runs, so the work
 // may use what outlives it (the window's catalogue, for one).
@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -55,6 +56,7 @@ class NewestAnswerBase {
   std::shared_ptr<Running> running_ = std::make_shared<Running>();
   std::stop_source newest_;
   quint64 asked_ = 0;
+  std::atomic<quint64> newestAsk_{0};  // asked_ as the pool's threads read it
   bool awaiting_ = false;
 };
 

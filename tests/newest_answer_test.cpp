@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <latch>
@@ -21,13 +22,15 @@ TEST(NewestAnswer, OnlyTheNewestAskIsAnsweredOnTheAskingThread) {
     answers.push_back(value);
     deliveredOn = QThread::currentThread();
   });
-  std::binary_semaphore go(0);
+  std::binary_semaphore started(0), go(0);
   std::atomic<bool> firstToldToStop{false};
   answer.ask([&](std::stop_token stop) {
+    started.release();
     go.acquire();  // still working when the second ask comes
     firstToldToStop = stop.stop_requested();
     return 1;
   });
+  started.acquire();
   answer.ask([](std::stop_token) { return 2; });
   EXPECT_TRUE(answer.awaiting());
   go.release();
@@ -43,15 +46,48 @@ TEST(NewestAnswer, CancelledAskIsNeverAnswered) {
   int answers = 0;
   controls::NewestAnswer<int> answer([&](int) { ++answers; });
   std::atomic<bool> done{false};
+  std::binary_semaphore started(0), go(0);
   answer.ask([&](std::stop_token) {
+    started.release();
+    go.acquire();  // cancelled while it works: its work ends, its answer is dropped
     done = true;
     return 1;
   });
+  started.acquire();
   answer.cancel();
+  go.release();
   ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
   QTest::qWait(50);
   EXPECT_EQ(answers, 0);
   EXPECT_FALSE(answer.awaiting());
+}
+
+TEST(NewestAnswer, AsksOvertakenBeforeTheirTurnAreNotWorkedOn) {
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  std::vector<int> answers;
+  std::atomic<int> worked{0};
+  controls::NewestAnswer<int> answer([&](int value) { answers.push_back(value); }, &pool);
+  std::binary_semaphore started(0), go(0);
+  answer.ask([&](std::stop_token) {
+    ++worked;
+    started.release();
+    go.acquire();  // the pool's one thread is busy while five more asks come
+    return 1;
+  });
+  started.acquire();
+  for (int n = 2; n <= 6; ++n) {
+    answer.ask([&, n](std::stop_token) {
+      ++worked;
+      return n;
+    });
+  }
+  go.release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 5000));
+  pool.waitForDone();
+  QTest::qWait(50);
+  EXPECT_EQ(answers, std::vector<int>{6});
+  EXPECT_EQ(worked.load(), 2) << "the one under way and the newest; the four between were overtaken in the queue";
 }
 
 TEST(NewestAnswer, WorkThatThrowsEndsItsAsk) {
