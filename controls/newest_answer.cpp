@@ -5,6 +5,8 @@ namespace controls {
 NewestAnswerBase::NewestAnswerBase(QThreadPool* pool) : pool_(pool ? pool : QThreadPool::globalInstance()) {}
 
 NewestAnswerBase::~NewestAnswerBase() {
+  // An ask still queued on the pool is overtaken, as by a newer ask: it is not worked on at all.
+  newestAsk_ = ++asked_;
   newest_.request_stop();
   std::unique_lock guard(running_->lock);
   running_->done.wait(guard, [this] { return running_->count == 0; });

@@ -6,8 +6,9 @@
 // come, is dropped; an ask overtaken before the pool took it up is not worked on at all. The work
 // gets only what it captured by value; it may stop early where its token asks it to.
 //
-// Going away, a NewestAnswer asks its work to stop and waits for what already runs, so the work
-// may use what outlives it (the window's catalogue, for one).
+// Going away, a NewestAnswer asks its work to stop, drops an ask the pool has not taken up yet, and
+// waits for what already runs, so the work may use what outlives it (the window's catalogue, for
+// one).
 //
 // The picture loader and the melody's audio thread have their own threads, each for the reason
 // given in its header.

@@ -3,6 +3,7 @@
 #include "disc/catalogue_error.h"
 #include "disc/large_pages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -10,6 +11,10 @@
 
 namespace disc {
 namespace {
+
+// What is read at once where the reading may be asked to stop: a slow disc's piece is a few
+// tenths of a second.
+constexpr size_t kStoppablePiece = size_t{1} << 20;
 
 }  // namespace
 
@@ -54,7 +59,8 @@ FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath, uint64_t 
   return readWhole(*disc.open(path), limit);
 }
 
-FileBytes readWhole(DiscFile& file, uint64_t limit) {
+FileBytes readWhole(DiscFile& file, uint64_t limit, std::stop_token stop) {
+  const size_t piece = stop.stop_possible() ? kStoppablePiece : std::numeric_limits<size_t>::max();
   if (file.sizeHint() > limit) failWithErrno(EFBIG);
   // The size is a hint only: a file of a folder disc may grow or shrink while it is read.
   FileBytes bytes(static_cast<size_t>(file.sizeHint()));
@@ -70,7 +76,8 @@ FileBytes readWhole(DiscFile& file, uint64_t limit) {
       used += n;
       continue;
     }
-    const size_t n = file.read(bytes.data() + used, bytes.capacity() - used);
+    if (stop.stop_requested()) throw StopAsked();
+    const size_t n = file.read(bytes.data() + used, std::min(piece, bytes.capacity() - used));
     if (n == 0) break;
     used += n;
   }

@@ -3,7 +3,9 @@
 // what went wrong (a missing file, a missing folder on the way, no access, a read error).
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <stop_token>
 #include <string_view>
 
 #include "disc/disc.h"
@@ -38,7 +40,13 @@ class FileBytes {
 FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath,
                        uint64_t limit = std::numeric_limits<uint64_t>::max());
 
-// The rest of an open file; a file past `limit` bytes is refused with "File too large".
-FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max());
+// Thrown by a read that was asked to stop before its end.
+struct StopAsked : std::exception {
+  const char* what() const noexcept override { return "stopped"; }
+};
+
+// The rest of an open file; a file past `limit` bytes is refused with "File too large". Where
+// `stop` can be asked, the file is read a piece at a time and StopAsked thrown once it is.
+FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max(), std::stop_token stop = {});
 
 }  // namespace disc

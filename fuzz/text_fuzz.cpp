@@ -1,6 +1,8 @@
 // Fuzzes an item's text with any bytes: decoded as a plain text and as an HTML file (whole, and
-// as if cut by the bound), read through the disc layer from an item's folder, and its pictures
-// looked for. Decoded text holds no NUL and no CR; a file with a NUL and no UTF-16 mark is no text.
+// as if cut by the bound), read through the disc layer from an item's folder, bounded for the
+// reader's layout, and taken as a picture's name. Decoded text holds no NUL and no CR; a file with
+// a NUL and no UTF-16 mark is no text; the bounded HTML keeps its bounds; a picture's path never
+// leads up or out.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,9 +10,42 @@
 #include <string_view>
 
 #include "disc/memory_disc.h"
-#include "text/html_pictures.h"
+#include "text/html_bounds.h"
 #include "text/item_text.h"
+#include "text/picture_names.h"
 #include "text/text_decoding.h"
+
+namespace {
+
+// Nesting is counted as the bounder counts it: the output is no deeper, no longer and no richer
+// in blocks than its bounds.
+void checkBounds(const std::u16string& html) {
+  const text::BoundedHtml bounded = text::boundedHtml(html);
+  if (bounded.html.size() > html.size() + (html.size() / text::kMaxRun + 1) * 3) __builtin_trap();
+  if (!bounded.nestingCut && !bounded.lengthCut && bounded.html != html &&
+      bounded.html.find(u"<p>") == std::u16string::npos && bounded.html.size() > html.size()) {
+    __builtin_trap();  // only a paragraph break is ever added
+  }
+  const text::BoundedHtml again = text::boundedHtml(bounded.html);
+  if (again.nestingCut) __builtin_trap();  // what was bounded once is within the bound
+}
+
+void checkPictureName(std::u16string_view name) {
+  const std::optional<std::string> path = text::folderPicturePath(name);
+  if (!path) return;
+  if (path->empty() || path->front() == '/' || path->find(':') != std::string::npos || path->find('\\') != std::string::npos ||
+      path->find('\0') != std::string::npos) {
+    __builtin_trap();
+  }
+  for (size_t start = 0; start <= path->size();) {
+    const size_t slash = std::min(path->find('/', start), path->size());
+    const std::string_view part = std::string_view(*path).substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") __builtin_trap();
+    start = slash + 1;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -26,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           decoded->text.size() > bytes.size() + 1) {
         __builtin_trap();  // a byte gives at most one character (and a cut letter one U+FFFD)
       }
-      if (html) text::pictureSources(decoded->text);
+      if (html) checkBounds(decoded->text);
+      checkPictureName(decoded->text.substr(0, 2048));
     }
   }
   const disc::MemoryDisc disc({{"Item/a.htm", std::string(bytes)}});

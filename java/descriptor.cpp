@@ -1,6 +1,7 @@
 #include "java/descriptor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "disc/cp1251.h"
 
@@ -38,17 +39,21 @@ void addLine(Attributes& attributes, std::string_view line) {
 }  // namespace
 
 std::optional<std::string_view> Attributes::get(std::string_view key) const {
-  for (const auto& [k, v] : pairs_) {
-    if (k == key) return std::string_view(v);
-  }
-  return std::nullopt;
+  const auto found = index_.find(key);
+  if (found == index_.end()) return std::nullopt;
+  return std::string_view(pairs_[found->second.at].second);
 }
 
 void Attributes::add(std::string key, std::string value) {
-  if (get(key)) {
-    if (std::find(repeated_.begin(), repeated_.end(), key) == repeated_.end()) repeated_.push_back(key);
+  if (const auto found = index_.find(key); found != index_.end()) {
+    if (!std::exchange(found->second.repeated, true)) repeated_.push_back(std::move(key));
     return;
   }
+  if (pairs_.size() == kMaxAttributes) {
+    overBound_ = true;
+    return;
+  }
+  index_.emplace(key, Place{pairs_.size()});
   pairs_.emplace_back(std::move(key), std::move(value));
 }
 

@@ -4,14 +4,23 @@
 // a longer value going on in lines that start with one space. Both are UTF-8 as the platform
 // says, but these discs often wrote them in windows-1251: text that is not valid UTF-8 is read as
 // windows-1251. A UTF-8 byte-order mark is skipped; CR LF, LF and CR all end a line.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace java {
 
+// More attributes than any phone took from one descriptor (a suite of a few dozen MIDlets has a
+// few hundred); past it the rest is not read, and the suite is over its bound.
+inline constexpr size_t kMaxAttributes = 4096;
+
+// A descriptor's attributes in the order given, each key once; looking one up costs the same
+// however many there are, so a descriptor is read in time that grows with its length alone.
 class Attributes {
  public:
   // The value of `key` (names are matched exactly, as the platform matches them), UTF-8; the
@@ -21,11 +30,23 @@ class Attributes {
   const std::vector<std::pair<std::string, std::string>>& all() const { return pairs_; }
   // Keys given more than once.
   const std::vector<std::string>& repeated() const { return repeated_; }
+  // Whether attributes past kMaxAttributes were given and left out.
+  bool overBound() const { return overBound_; }
   void add(std::string key, std::string value);
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
+  struct Place {
+    size_t at;              // in pairs_
+    bool repeated = false;  // in repeated_ already
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, Place, KeyHash, std::equal_to<>> index_;
   std::vector<std::string> repeated_;
+  bool overBound_ = false;
 };
 
 // The bytes as UTF-8 text: a byte-order mark dropped, windows-1251 converted.

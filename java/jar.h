@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 struct zip;
 
 namespace java {
+
+// The number of entries the archive's end record gives (the ZIP64 one where it points there), or
+// nothing where there is no end record.
+std::optional<uint64_t> entriesInEndRecord(std::string_view bytes);
 
 inline constexpr uint64_t kMaxJarBytes = uint64_t{16} << 20;
 inline constexpr uint64_t kMaxEntries = 65536;
@@ -21,7 +26,9 @@ inline constexpr uint64_t kMaxInflatedBytes = uint64_t{256} << 20;
 class Jar {
  public:
   // Opens the archive in `bytes`, which must outlive it. Where it is none (not a ZIP, cut short,
-  // its directory damaged), `failure()` says why and the archive holds nothing.
+  // its directory damaged), `failure()` says why and the archive holds nothing. An archive whose
+  // end record counts more than kMaxEntries entries is refused from that count, before its
+  // directory is listed.
   explicit Jar(std::string_view bytes);
   ~Jar();
   Jar(const Jar&) = delete;
@@ -41,8 +48,9 @@ class Jar {
   struct Check {
     std::vector<std::string> damaged;  // entries that do not inflate to their CRC and size
     bool overBound = false;
+    bool stopped = false;  // asked to stop before the last entry
   };
-  Check checkEntries() const;
+  Check checkEntries(std::stop_token stop = {}) const;
 
  private:
   ::zip* archive_ = nullptr;

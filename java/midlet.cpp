@@ -14,10 +14,16 @@
 namespace java {
 namespace {
 
-std::string sha1Hex(std::string_view bytes) {
+// Empty where asked to stop first.
+std::string sha1Hex(std::string_view bytes, const std::stop_token& stop) {
+  constexpr size_t kPiece = size_t{1} << 20;
   sha1_ctx context;
   sha1_init(&context);
-  sha1_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  for (size_t at = 0; at < bytes.size(); at += kPiece) {
+    if (stop.stop_requested()) return {};
+    const std::string_view piece = bytes.substr(at, kPiece);
+    sha1_update(&context, piece.size(), reinterpret_cast<const uint8_t*>(piece.data()));
+  }
   uint8_t digest[SHA1_DIGEST_SIZE];
   sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
   std::string hex;
@@ -63,17 +69,31 @@ std::optional<uint64_t> number(std::string_view text) {
   return std::stoull(std::string(text));
 }
 
+// Fills `facts` step by step; throws StopAsked where asked to stop.
+void readSuite(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options, MidletFacts& facts);
+
 }  // namespace
 
 bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
 
-MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries) {
+MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, const ReadOptions& options) {
   if (!folder.exists() || !folder.folder) return {};
-  return readMidlet(disc, disc.list(folder), withIcon, checkEntries);
+  return readMidlet(disc, disc.list(folder), options);
 }
 
-MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, bool withIcon, bool checkEntries) {
+MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options) {
   MidletFacts facts;
+  try {
+    readSuite(disc, entries, options, facts);
+  } catch (const disc::StopAsked&) {
+    facts.stopped = true;
+  }
+  return facts;
+}
+
+namespace {
+
+void readSuite(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options, MidletFacts& facts) {
   auto fault = [&facts](std::string kind, const std::string& file, std::string message, std::string words) {
     facts.faults.push_back({std::move(kind), file, std::move(message), std::move(words)});
   };
@@ -87,8 +107,12 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
       fault("java-over-bound", jad->name, "the JAD holds " + std::to_string(jad->size) + " bytes, more than any descriptor",
               "JAD слишком велик");
     } else {
-      const disc::FileBytes bytes = disc::readWhole(*disc.open(jad->path), kMaxTakenBytes);
+      const disc::FileBytes bytes = disc::readWhole(*disc.open(jad->path), kMaxTakenBytes, options.stop);
       descriptor = readJad(std::string_view(bytes.data(), bytes.size()));
+      if (descriptor.overBound()) {
+        fault("java-over-bound", jad->name, "the JAD gives more than " + std::to_string(kMaxAttributes) + " attributes",
+              "JAD слишком велик");
+      }
     }
   }
 
@@ -129,23 +153,30 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
               "JAR слишком велик для телефона");
       jar.reset();
     } else {
-      jarFile = disc::readWhole(*disc.open(jar->path), kMaxJarBytes);
+      jarFile = disc::readWhole(*disc.open(jar->path), kMaxJarBytes, options.stop);
       jarBytes = std::string_view(jarFile.data(), jarFile.size());
       facts.jarBytes = jarBytes.size();
-      facts.sha1 = sha1Hex(jarBytes);
+      facts.sha1 = sha1Hex(jarBytes, options.stop);
+      if (options.stop.stop_requested()) throw disc::StopAsked();
     }
   }
   if (jar) {
     const Jar archive(jarBytes);
-    if (!archive.open()) {
-      fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
-    } else if (archive.tooManyEntries()) {
+    if (archive.tooManyEntries()) {
       fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
                                                     std::to_string(kMaxEntries), "JAR слишком велик для телефона");
+    } else if (!archive.open()) {
+      fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
     } else {
       std::string text;
       switch (archive.take("META-INF/MANIFEST.MF", text)) {
-        case Jar::Taken::Whole: manifest = readManifest(text); break;
+        case Jar::Taken::Whole:
+          manifest = readManifest(text);
+          if (manifest.overBound()) {
+            fault("java-over-bound", facts.jarName, "the JAR's manifest gives more than " + std::to_string(kMaxAttributes) + " attributes",
+                  "JAR повреждён: манифест слишком велик");
+          }
+          break;
         case Jar::Taken::Missing: fault("jar-no-manifest", facts.jarName, "the JAR has no META-INF/MANIFEST.MF", "не установится: в JAR нет манифеста"); break;
         case Jar::Taken::TooLarge:
           fault("java-over-bound", facts.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes",
@@ -153,8 +184,9 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
           break;
         case Jar::Taken::Damaged: fault("jar-entry-crc", facts.jarName, "the JAR's manifest is damaged", "JAR повреждён: манифест не читается"); break;
       }
-      if (checkEntries) {
-        const Jar::Check check = archive.checkEntries();
+      if (options.entries) {
+        const Jar::Check check = archive.checkEntries(options.stop);
+        if (check.stopped) throw disc::StopAsked();
         if (!check.damaged.empty()) {
           std::string names;
           for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
@@ -188,7 +220,7 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
           fault("jar-icon-missing", facts.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
         } else if (taken != Jar::Taken::Whole || !isPng(bytes)) {
           fault("jar-icon-not-picture", facts.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
-        } else if (withIcon) {
+        } else if (options.icon) {
           facts.icon = std::move(bytes);
         }
       }
@@ -235,7 +267,8 @@ MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry
       }
     }
   }
-  return facts;
 }
+
+}  // namespace
 
 }  // namespace java

@@ -36,17 +36,23 @@ struct MidletFacts {
   std::string sha1;  // of the JAR, in hex
   std::optional<uint64_t> jadJarSize;  // the JAD's MIDlet-Jar-Size
   std::vector<JavaFault> faults;
+  bool stopped = false;  // asked to stop before the end: the facts are not whole
 
   bool any() const { return !jadName.empty() || !jarName.empty(); }
 };
 
+// What is read besides the descriptors.
+struct ReadOptions {
+  bool icon = false;     // the icon's bytes are taken out
+  bool entries = false;  // every entry of the JAR is read through to check its CRC
+  std::stop_token stop;  // asked, the reading ends at its next piece with `stopped` set
+};
+
 // The facts of the item folder `folder` (nothing found where it holds neither a JAD nor a JAR).
-// `withIcon` takes the icon's bytes out too; `checkEntries` reads every entry of the JAR through
-// to check its CRC (the window asks only for what it shows: the manifest and the icon). Throws
-// the disc's CatalogueError where the folder cannot be listed.
-MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, bool withIcon, bool checkEntries);
+// Throws the disc's CatalogueError where the folder cannot be listed.
+MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, const ReadOptions& options);
 // The same, of the folder whose entries (files and folders) are `entries`, listed already.
-MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, bool withIcon, bool checkEntries);
+MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options);
 
 // Whether `bytes` begin as a PNG file does.
 bool isPng(std::string_view bytes);

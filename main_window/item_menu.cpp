@@ -62,8 +62,9 @@ void ItemMenu::open(QPoint globalPosition) {
   action("CopyFolder")->setEnabled(false);
   action("ReadText")->setEnabled(false);
 
-  looks_.ask([chosen, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
+  looks_.ask([chosen, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token stop) {
     Look look{.item = chosen, .exists = false, .melody = std::nullopt, .text = false};
+    if (stop.stop_requested()) return look;  // another item's menu, or the window closing, wants the disc
     try {
       const disc::DiscPath path = disc->resolve(folder);
       look.exists = path.exists() && path.folder;

@@ -54,12 +54,19 @@ void JavaFacts::itemChosen() {
     answers_.cancel();
     return;
   }
+  ask(chosen, false);
+}
+
+void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
   const QString title = discText(form_.catalogue_.Title(chosen.category, chosen.item));
-  answers_.ask([chosen, title, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token) {
-    Answer answer{.item = chosen, .suite = false, .line = {}, .details = {}, .fault = false, .icon = {}};
+  answers_.ask([chosen, title, entries, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token stop) {
+    Answer answer{.item = chosen, .suite = false, .line = {}, .details = {}, .fault = false, .icon = {}, .entriesChecked = entries,
+                  .whole = false};
     try {
-      const java::MidletFacts f = java::readMidlet(*disc, disc->resolve(folder), true, true);
+      const java::MidletFacts f = java::readMidlet(*disc, disc->resolve(folder), {.icon = !entries, .entries = entries, .stop = stop});
+      if (f.stopped) return answer;  // for nobody: another item is chosen, or the window closes
       answer.suite = f.any();
+      answer.whole = !f.sha1.empty();
       QStringList facts;
       const QString name = QString::fromStdString(f.name);
       if (!name.isEmpty() && name.compare(title, Qt::CaseInsensitive) != 0) facts << name;
@@ -91,6 +98,7 @@ void JavaFacts::itemChosen() {
 void JavaFacts::show(Answer answer) {
   if (form_.chosenItem() != answer.item || !answer.suite || answer.line.isEmpty()) return;
   shown_ = answer.item;
+  if (!answer.entriesChecked && answer.whole) ask(answer.item, true);  // the CRC pass, now that the line shows
   // The badge's look: the tab strip's amber on the tab captions' blue; a fault in white.
   const QColor colour = answer.fault ? QColor(Qt::white) : controls::tColor(kAmber);
   line_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 0 8px; }")
@@ -102,7 +110,7 @@ void JavaFacts::show(Answer answer) {
   line_->show();
   // A screen reader hears it with the item's description.
   form_.controls().LabelAbout->setAccessibleDescription(answer.line);
-  if (!answer.icon.isNull()) {
+  if (!answer.icon.isNull()) {  // the CRC pass's answer leaves the icon shown
     icon_->setPixmap(QPixmap::fromImage(answer.icon.scaled(kIcon.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     icon_->raise();
     icon_->show();

@@ -3,7 +3,9 @@
 // its JAR and one line of its facts (its name where it differs from the title, vendor, version,
 // profile, size) at the foot of the thumbnail pane; where the suite is damaged or its JAD and JAR
 // disagree, the line says so instead. Read off the window thread (controls::NewestAnswer): the
-// list never waits, on a slow disc the line comes when it comes, and the newest choice wins.
+// list never waits, on a slow disc the line comes when it comes, and the newest choice wins. The
+// line comes from the descriptors and the icon; every entry's CRC is checked after it is shown,
+// and that pass stops when another item is chosen.
 // Items of other categories, and Java folders with neither a JAD nor a JAR, show nothing of it.
 #include <QImage>
 #include <QString>
@@ -38,7 +40,10 @@ class JavaFacts {
     QString line, details;  // the line, and everything for whoever points at it
     bool fault = false;
     QImage icon;
+    bool entriesChecked = false;  // the CRC pass is in it
+    bool whole = false;           // read to its end (not stopped, the JAR opened)
   };
+  void ask(TForm1::ListedItem chosen, bool entries);
   void show(Answer answer);
   void hide();
 

@@ -15,24 +15,6 @@ namespace {
 
 constexpr QSize kReaderSize{600, 460};
 
-// A document that reads nothing of its own: the pictures handed in, and no other resource.
-class FolderDocument : public QTextDocument {
- public:
-  FolderDocument(QHash<QUrl, QImage> pictures, QObject* parent) : QTextDocument(parent), pictures_(std::move(pictures)) {}
-
- protected:
-  QVariant loadResource(int type, const QUrl& name) override {
-    if (type == QTextDocument::ImageResource) {
-      const auto found = pictures_.constFind(name);
-      if (found != pictures_.constEnd()) return *found;
-    }
-    return {};  // QTextDocument's own would read files named by the text
-  }
-
- private:
-  QHash<QUrl, QImage> pictures_;
-};
-
 template <typename View>
 void lookOf(View* view) {
   view->setObjectName(QStringLiteral("ReaderText"));
@@ -59,20 +41,6 @@ auto onEditor(QAbstractScrollArea* view, Act act) {
 
 }  // namespace
 
-QString blocksOfLines(QString text) {
-  int lines = 1;  // of the block so far
-  for (QChar* c = text.data(), *end = c + text.size(); c != end; ++c) {  // detached: the text is ours
-    if (*c != QLatin1Char('\n')) continue;
-    if (lines == kLinesABlock) {
-      lines = 1;
-    } else {
-      *c = QChar::LineSeparator;
-      ++lines;
-    }
-  }
-  return text;
-}
-
 TextReader::TextReader(QWidget& over, Content content) : QDialog(&over) {
   setObjectName(QStringLiteral("TextReader"));
   setWindowTitle(content.title);
@@ -85,20 +53,26 @@ TextReader::TextReader(QWidget& over, Content content) : QDialog(&over) {
   setPalette(palette);
   setAutoFillBackground(true);
 
-  if (content.html) {
+  ReaderDocument* document = content.document.get();
+  document->setDefaultFont(designFont(13));
+  if (!document->paragraphsOnly()) {
     auto* view = new QTextEdit(this);
     lookOf(view);
-    view->setDocument(new FolderDocument(std::move(content.pictures), view));
-    view->document()->setDefaultFont(designFont(13));
-    view->setHtml(content.text);
+    document->drawOwnPictures();
+    document->setParent(view);
+    view->setDocument(document);
     view_ = view;
   } else {
+    // Only the paragraphs shown are laid out, however many there are.
     auto* view = new QPlainTextEdit(this);
     lookOf(view);
-    view->setPlainText(content.text);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    if (content.html) document->drawOwnPictures();
+    document->setParent(view);
+    view->setDocument(document);
     view_ = view;
   }
-  content.text.clear();
+  content.document.reset();
   view_->setGeometry(rect().adjusted(6, 6, -6, -6));
   view_->setAccessibleName(content.title);
   view_->setAccessibleDescription(content.fileName);

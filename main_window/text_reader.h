@@ -7,22 +7,16 @@
 //
 // HTML is shown as formatted text and nothing more: its document reads no resource of its own
 // (no file, no address, no style sheet); the pictures it shows are those handed in, read from the
-// item's own folder beforehand; a link opens nothing; there is no script to run.
+// item's own folder beforehand; a link opens nothing; there is no script to run. The document
+// comes built (reader_document.h): the window only lays it out, a piece at a time.
 #include <QDialog>
-#include <QHash>
-#include <QImage>
 #include <QString>
-#include <QUrl>
+
+#include "main_window/reader_document.h"
 
 class QAbstractScrollArea;
 
 namespace main_window {
-
-// Plain text as the reader's document holds it: kLinesABlock lines to a block, broken where they
-// were (U+2028), so that a text of a hundred thousand short lines is not a hundred thousand blocks
-// of half a kilobyte each. What is shown and copied is the same.
-inline constexpr int kLinesABlock = 16;
-QString blocksOfLines(QString text);
 
 class TextReader : public QDialog {
   Q_OBJECT
@@ -30,9 +24,8 @@ class TextReader : public QDialog {
   struct Content {
     QString title;     // the item's
     QString fileName;  // the text file's, for the screen reader
-    QString text;
     bool html = false;
-    QHash<QUrl, QImage> pictures;  // by the address the HTML gives them
+    ReaderDocument::Held document;  // on the window's thread
   };
   TextReader(QWidget& over, Content content);
 

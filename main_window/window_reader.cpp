@@ -5,39 +5,53 @@
 #include "disc/cp1251.h"
 #include "main_window/disc_text.h"
 #include "picture/loaded_picture.h"
-#include "text/html_pictures.h"
+#include "text/html_bounds.h"
+#include "text/picture_names.h"
 #include "text/item_text.h"
 
 namespace main_window {
 namespace {
 
 constexpr uint64_t kMaxPictureBytes = uint64_t{4} << 20;
+constexpr int kMaxPictures = 64;
+
+QString cutLine() { return QString::fromUtf8("[Файл длиннее %1 МБ: дальше не показано]").arg(text::kMaxTextBytes >> 20); }
 
 QString qText(const std::u16string& text) { return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())); }
 
-// The pictures of the HTML text that lie in the item's folder (a relative address, nothing above
-// it), read through the disc; any other address shows nothing.
-QHash<QUrl, QImage> folderPictures(const disc::Disc& disc, const std::string& folder, const std::u16string& html,
-                                   const std::stop_token& stop) {
-  QHash<QUrl, QImage> pictures;
-  for (const std::u16string& source : text::pictureSources(html)) {
-    if (stop.stop_requested()) break;
-    const QUrl url(qText(source));
-    const QString path = url.path().replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!url.isValid() || !url.scheme().isEmpty() || !url.host().isEmpty() || path.isEmpty() || path.startsWith(QLatin1Char('/')) ||
-        path.contains(QLatin1Char(':')) || path.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
-      continue;
-    }
+// The pictures the page names that lie in the item's folder, read through the disc; any other
+// name shows nothing and is never looked for.
+QHash<QString, QImage> folderPictures(const disc::Disc& disc, const std::string& folder, const QStringList& names,
+                                      const std::stop_token& stop) {
+  QHash<QString, QImage> pictures;
+  for (const QString& name : names) {
+    if (stop.stop_requested() || pictures.size() == kMaxPictures) break;
+    const std::optional<std::string> path = text::folderPicturePath(name.toStdU16String());
+    if (!path) continue;
     try {
-      const disc::DiscPath file = disc.resolve(folder + '\\' + disc::utf8ToCp1251(path.toStdString()));
+      const disc::DiscPath file = disc.resolve(folder + '\\' + disc::utf8ToCp1251(*path));
       if (!file.isFile() || file.size > kMaxPictureBytes) continue;
-      const QString name = QString::fromStdString(file.found);
-      pictures.insert(url, picture::loadPicture(picture::JpegPicture::readBytes(disc, file, name), name, {}, {}, true).scaled);
+      const QString found = QString::fromStdString(file.found);
+      pictures.insert(name, picture::loadPicture(picture::JpegPicture::readBytes(disc, file, found), found, {}, {}, true).scaled);
     } catch (const std::exception&) {
       // a picture that cannot be shown is left out, as a browser leaves it
     }
   }
   return pictures;
+}
+
+// The page as the reader shows it: bounded, with a line for what was left out.
+QString boundedPage(const std::u16string& html, bool cut) {
+  const text::BoundedHtml bounded = text::boundedHtml(html);
+  QString page = qText(bounded.html);
+  if (bounded.nestingCut) {
+    page += QStringLiteral("<p>%1</p>").arg(QString::fromUtf8("[Разметка вложена глубже %1 уровней: лишние уровни не показаны]").arg(text::kMaxNesting));
+  }
+  if (bounded.lengthCut) {
+    page += QStringLiteral("<p>%1</p>").arg(QString::fromUtf8("[Текст длиннее %1 абзацев: дальше не показано]").arg(text::kMaxBlocks));
+  }
+  if (cut) page += QStringLiteral("<p>%1</p>").arg(cutLine());
+  return page;
 }
 
 }  // namespace
@@ -56,19 +70,25 @@ void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
   busyCursor_ = true;
   const QString title = discText(form_.catalogue_.Title(item.category, item.item));
   answers_.ask([item, title, folder, disc = form_.disc_](std::stop_token stop) {
-    Answer answer{.item = item, .content = {.title = title, .fileName = {}, .text = {}, .html = false, .pictures = {}}, .fault = {}, .detail = {}};
+    Answer answer{.item = item, .content = {.title = title, .fileName = {}, .html = false, .document = {}}, .fault = {}, .detail = {}};
     try {
-      text::ItemText read = text::readItemText(*disc, disc->resolve(folder));
+      text::ItemText read = text::readItemText(*disc, disc->resolve(folder), stop);
+      if (stop.stop_requested()) return answer;  // for nobody
       answer.content.fileName = QString::fromStdString(read.name);
       answer.content.html = read.html;
-      if (read.html) answer.content.pictures = folderPictures(*disc, folder, read.text, stop);
-      answer.content.text = qText(read.text);
-      read.text = std::u16string();
-      if (read.cut) {
-        const QString rest = QString::fromUtf8("[Файл длиннее 4 МБ: дальше не показано]");
-        answer.content.text += read.html ? QStringLiteral("<p>%1</p>").arg(rest) : QStringLiteral("\n\n") + rest;
+      // The document is built here, so that the window only lays it out.
+      if (read.html) {
+        const ReaderDocument::Held document = ReaderDocument::html(boundedPage(read.text, read.cut));
+        read.text = std::u16string();
+        document->setPictures(folderPictures(*disc, folder, document->pictureNames(), stop));
+        answer.content.document = document;
+      } else {
+        QString text = qText(read.text);
+        read.text = std::u16string();
+        if (read.cut) text += QStringLiteral("\n\n") + cutLine();
+        answer.content.document = ReaderDocument::plain(blocksOfLines(std::move(text)));
       }
-      if (!read.html) answer.content.text = blocksOfLines(std::move(answer.content.text));
+      answer.content.document->handOver(QCoreApplication::instance()->thread());
     } catch (const text::TextError& e) {
       answer.fault = QString::fromStdString(text::faultWord(e.kind()));
       answer.detail = QString::fromUtf8(e.what());

@@ -98,7 +98,7 @@ const char* const kJavaColumns[] = {"jad", "jar", "midlet_name", "midlet_vendor"
 std::vector<std::pair<std::string, std::string>> javaFields(const disc::Disc& disc, const std::vector<disc::DiscEntry>& files) {
   std::vector<std::string> values;
   try {
-    const java::MidletFacts f = java::readMidlet(disc, files, false, false);
+    const java::MidletFacts f = java::readMidlet(disc, files, {});
     if (!f.any()) return {};
     std::string midlets, faults;
     for (const std::string& m : f.midlets) midlets += (midlets.empty() ? "" : "; ") + m;

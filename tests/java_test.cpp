@@ -51,6 +51,31 @@ TEST(JavaDescriptor, JadAndManifestLines) {
   EXPECT_EQ(midlets[1].icon, "");
 }
 
+TEST(JavaDescriptor, ReadInTimeOfItsLengthAndWithinABound) {
+  // 200,000 distinct keys, each given twice: a lookup of every earlier key for each line would be
+  // 4·10^10 comparisons; the bound keeps the attributes to what a phone took.
+  std::string jad;
+  for (int k = 0; k < 200000; ++k) jad += "Key-" + std::to_string(k) + ": v\r\nKey-" + std::to_string(k) + ": again\r\n";
+  jad += "MIDlet-Name: Late\r\n";
+  const java::Attributes a = java::readJad(jad);
+  EXPECT_TRUE(a.overBound());
+  EXPECT_EQ(a.all().size(), java::kMaxAttributes);
+  EXPECT_EQ(a.value("Key-0"), "v") << "the first of a repeated key";
+  EXPECT_EQ(a.value("Key-4095"), "v");
+  EXPECT_FALSE(a.get("Key-4096")) << "past the bound";
+  EXPECT_FALSE(a.get("MIDlet-Name"));
+  EXPECT_EQ(a.repeated().size(), java::kMaxAttributes) << "each repeated key once";
+  EXPECT_FALSE(java::readJad("MIDlet-Name: A\r\n").overBound());
+
+  const java::MidletFacts facts = [&] {
+    const disc::MemoryDisc disc({{"Game/Big.jad", jad}});
+    return java::readMidlet(disc, disc.resolve(".\\Game"), {});
+  }();
+  ASSERT_FALSE(facts.faults.empty());
+  EXPECT_EQ(facts.faults.front().kind, "java-over-bound");
+  EXPECT_EQ(facts.faults.front().words, "JAD слишком велик");
+}
+
 std::string suite(const std::vector<std::pair<std::string, std::string>>& extra = {}, bool withIcon = true) {
   std::vector<std::pair<std::string, std::string>> attributes = {
       {"MIDlet-Name", "Tetris"}, {"MIDlet-Vendor", "Sample"}, {"MIDlet-Version", "1.0"},
@@ -70,7 +95,7 @@ std::string jadFor(const std::string& jar, const std::string& extra = "") {
 
 java::MidletFacts factsOf(std::map<std::string, std::string> files) {
   const disc::MemoryDisc disc(std::move(files));
-  return java::readMidlet(disc, disc.resolve(".\\Game"), true, true);
+  return java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = {}});
 }
 
 std::vector<std::string> kinds(const java::MidletFacts& facts) {
@@ -152,6 +177,42 @@ TEST(JavaSuite, EachFaultItsKind) {
   const java::MidletFacts size = factsOf({{"Game/Tetris.jad", "MIDlet-Jar-Size: 123456\r\n"}, {"Game/Tetris.jar", jar}});
   ASSERT_EQ(kinds(size), std::vector<std::string>{"jad-jar-size"});
   EXPECT_EQ(size.faults[0].words, "не установится: в JAD размер 123 456, у JAR " + std::to_string(jar.size()));
+}
+
+TEST(JavaSuite, TooManyEntriesAreRefusedFromTheEndRecordsCount) {
+  std::vector<Entry> entries;
+  for (int k = 0; k < 70001; ++k) entries.push_back({"f" + std::to_string(k), "", true});
+  const std::string many = jar_maker::makeJar(entries);
+  EXPECT_EQ(java::entriesInEndRecord(many), 70001u) << "the ZIP64 end record's count";
+  const java::Jar jar(many);
+  EXPECT_TRUE(jar.tooManyEntries());
+  EXPECT_FALSE(jar.open()) << "refused before its directory was listed";
+  const std::string few = suite();
+  EXPECT_EQ(java::entriesInEndRecord(few), 3u);
+  EXPECT_EQ(java::entriesInEndRecord(few + std::string(70000, 'x')), std::nullopt) << "no end record where it must stand";
+  EXPECT_EQ(java::entriesInEndRecord("PK"), std::nullopt);
+  // A damaged ZIP64 locator is no count of its own: the plain record's stands.
+  std::string lying = many;
+  lying[lying.size() - 22 - 20] = 'X';
+  EXPECT_EQ(java::entriesInEndRecord(lying), 0xFFFFu);
+}
+
+TEST(JavaSuite, AReadAskedToStopEndsAtItsNextPiece) {
+  const std::string jar = suite();
+  const disc::MemoryDisc disc({{"Game/Tetris.jad", jadFor(jar)}, {"Game/Tetris.jar", jar}});
+  std::stop_source stop;
+  stop.request_stop();
+  const java::MidletFacts stopped = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = stop.get_token()});
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.sha1.empty());
+  const java::MidletFacts whole = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = std::stop_source().get_token()});
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_FALSE(whole.sha1.empty());
+  EXPECT_TRUE(whole.faults.empty());
+  // The CRC pass itself hears it between pieces.
+  const java::Jar archive(jar);
+  EXPECT_TRUE(archive.checkEntries(stop.get_token()).stopped);
+  EXPECT_FALSE(archive.checkEntries().stopped);
 }
 
 TEST(JavaSuite, WhichJadAndJar) {

@@ -10,6 +10,7 @@
 #include <latch>
 #include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 #include "controls/newest_answer.h"
 
@@ -116,6 +117,31 @@ TEST(NewestAnswer, GoingAwayStopsAndWaitsForTheWork) {
   EXPECT_TRUE(finished);  // waited for
   QTest::qWait(20);
   EXPECT_EQ(answers, 0);  // and never answered
+}
+
+TEST(NewestAnswer, GoingAwayDropsAnAskStillQueued) {
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  std::binary_semaphore started(0), go(0);
+  pool.start([&] {
+    started.release();
+    go.acquire();  // the pool's one thread is taken while the ask waits its turn
+  });
+  started.acquire();
+  std::atomic<bool> worked{false};
+  std::jthread letGo([&] {
+    QThread::msleep(30);  // the destructor is waiting by then
+    go.release();
+  });
+  {
+    controls::NewestAnswer<int> answer([](int) {}, &pool);
+    answer.ask([&](std::stop_token) {
+      worked = true;  // the window it was for is gone: a whole JAR read for nobody
+      return 1;
+    });
+  }
+  EXPECT_FALSE(worked) << "an ask queued when its owner went away was worked on all the same";
+  pool.waitForDone();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // read, the faults, the pictures an HTML text names, and the sample disc's texts read as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <set>
 
@@ -10,7 +12,8 @@
 #include "disc/cp1251.h"
 #include "disc/folder_disc.h"
 #include "disc_fixture.h"
-#include "text/html_pictures.h"
+#include "text/html_bounds.h"
+#include "text/picture_names.h"
 #include "text/item_text.h"
 
 namespace {
@@ -156,12 +159,90 @@ TEST(ItemText, OnlyTheFirstBytesPastTheBoundAndNoTextForBinaryFiles) {
   }
 }
 
-TEST(HtmlPictures, TheSourcesOfImgTagsEachOnce) {
-  const std::u16string html =
-      u"<p src=no.png><IMG SRC=\"a b.jpg\" ALT=x><img alt='>' src='c.png'/><img\nsrc=d.gif><img src=\"a b.jpg\">"
-      u"<imgx src=e.png><img data-src=f.png><img src=\"unclosed";
-  const std::vector<std::u16string> expected = {u"a b.jpg", u"c.png", u"d.gif", u"unclosed"};
-  EXPECT_EQ(text::pictureSources(html), expected);
+TEST(HtmlPictures, OnlyNamesOfTheItemsOwnFolder) {
+  struct Case {
+    std::u16string name;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {u"pic.png", "pic.png"},
+      {u"./img/Pic 1.jpg", "img/Pic 1.jpg"},
+      {u"img\\pic.png", "img/pic.png"},
+      {u"a%20b.png?size=2#top", "a b.png"},
+      {u"Рис.png", "Рис.png"},
+      {u"/etc/outside.png", std::nullopt},
+      {u"\\\\server\\share\\a.png", std::nullopt},
+      {u"//host/a.png", std::nullopt},
+      {u"../outside.png", std::nullopt},
+      {u"img/../../outside.png", std::nullopt},
+      {u"img/%2e%2e/%2E%2E/outside.png", std::nullopt},
+      {u"file:///usr/share/pixmaps/debian-logo.png", std::nullopt},
+      {u"http://example.org/a.png", std::nullopt},
+      {u"C:\\a.png", std::nullopt},
+      {u"qrc:/a.png", std::nullopt},
+      {u":/qt-project.org/a.png", std::nullopt},
+      {u"a%00.png", std::nullopt},
+      {u"", std::nullopt},
+      {u"./", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::folderPicturePath(c.name), c.path) << utf8(c.name);
+}
+
+TEST(HtmlBounds, NestingBlocksAndRunsAreBounded) {
+  std::u16string deep;
+  for (int k = 0; k < 100000; ++k) deep += u"<div>";
+  deep += u"middle";
+  for (int k = 0; k < 100000; ++k) deep += u"</div>";
+  deep += u"<p>after";
+  const text::BoundedHtml bounded = text::boundedHtml(deep);
+  EXPECT_TRUE(bounded.nestingCut);
+  EXPECT_FALSE(bounded.lengthCut);
+  std::u16string expected;
+  for (size_t k = 0; k < text::kMaxNesting; ++k) expected += u"<div>";
+  expected += u"middle";
+  for (size_t k = 0; k < text::kMaxNesting; ++k) expected += u"</div>";
+  expected += u"<p>after";
+  EXPECT_EQ(bounded.html, expected) << "the text stays, the elements past the bound go, with their end tags";
+
+  std::u16string tables;
+  for (int k = 0; k < 100000; ++k) tables += u"<table><tr><td>";
+  tables += u"x";
+  const text::BoundedHtml bothCut = text::boundedHtml(tables);
+  EXPECT_TRUE(bothCut.nestingCut);
+  EXPECT_EQ(bothCut.html, [] {
+    std::u16string kept;
+    for (size_t k = 0; k < text::kMaxTableNesting; ++k) kept += u"<table><tr><td>";
+    return kept + u"x";
+  }()) << "tables nest no deeper than their own bound";
+
+  // Old pages leave paragraphs, list items and cells unclosed: that is no nesting.
+  std::u16string flat;
+  for (int k = 0; k < 500; ++k) {
+    flat += u"<p>a<ul><li>one<li>two</ul><table><tr><td>a<th>b<tr><td>c</table><p>b<p>c<dl><dt>a<dd>b<dt>c<dd>d</dl>"
+            u"<select><option>x<option>y</select>";
+  }
+  EXPECT_FALSE(text::boundedHtml(flat).nestingCut);
+  EXPECT_EQ(text::boundedHtml(flat).html, flat);
+
+  std::u16string many;
+  for (size_t k = 0; k < text::kMaxBlocks + 10; ++k) many += u"<p>paragraph</p>";
+  const text::BoundedHtml cut = text::boundedHtml(many);
+  EXPECT_TRUE(cut.lengthCut);
+  EXPECT_EQ(cut.html, many.substr(0, text::kMaxBlocks * std::u16string_view(u"<p>paragraph</p>").size()));
+
+  // A run with no break becomes paragraphs, broken at a space where there is one.
+  const std::u16string words(3 * text::kMaxRun, u'a');
+  const text::BoundedHtml run = text::boundedHtml(u"<b>" + words + u"</b>");
+  EXPECT_EQ(std::count(run.html.begin(), run.html.end(), u'<'), 2 + 2) << "<b>, two <p>, </b>";
+  std::u16string spaced;
+  while (spaced.size() < text::kMaxRun + 100) spaced += u"word ";
+  const std::u16string spacedOut = text::boundedHtml(spaced).html;
+  ASSERT_NE(spacedOut.find(u"<p>"), std::u16string::npos);
+  EXPECT_EQ(spacedOut[spacedOut.find(u"<p>") - 1], u' ');
+
+  // Scripts, styles and comments are not read as markup; quoted '>' is not a tag's end.
+  const std::u16string raw = u"<script>if (a<b) x='<div>';</script><!-- <div> --><img alt='>' src=a.png><style>p>a{}</style>";
+  EXPECT_EQ(text::boundedHtml(raw).html, raw);
 }
 
 // Every article and readme of the sample disc begins with its item's title, as the catalogue

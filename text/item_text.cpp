@@ -1,14 +1,20 @@
 #include "text/item_text.h"
 
 #include "disc/disc_names.h"
+#include "disc/file_bytes.h"
+
+#include <algorithm>
 
 namespace text {
 namespace {
 
 bool isHtmlName(const std::string& name) { return disc::hasSuffix(name, ".htm") || disc::hasSuffix(name, ".html"); }
 
+// What is read at once: a slow disc's piece is a few tenths of a second, and then `stop` is heard.
+constexpr size_t kPiece = size_t{1} << 20;
+
 // The first `limit` bytes of the file, and whether there was more.
-std::pair<std::string, bool> readStart(disc::DiscFile& file, uint64_t limit) {
+std::pair<std::string, bool> readStart(disc::DiscFile& file, uint64_t limit, const std::stop_token& stop) {
   std::string bytes;
   bytes.resize(static_cast<size_t>(std::min<uint64_t>(file.sizeHint(), limit) + 1));
   size_t have = 0;
@@ -17,7 +23,8 @@ std::pair<std::string, bool> readStart(disc::DiscFile& file, uint64_t limit) {
       if (have > limit) break;
       bytes.resize(static_cast<size_t>(std::min<uint64_t>(std::max<size_t>(2 * have, 4096), limit + 1)));
     }
-    const size_t n = file.read(bytes.data() + have, bytes.size() - have);
+    if (stop.stop_requested()) throw disc::StopAsked();
+    const size_t n = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
     if (n == 0) break;
     have += n;
   }
@@ -50,13 +57,15 @@ std::optional<disc::DiscEntry> firstTextIn(const disc::Disc& disc, const disc::D
   return firstTextAmong(disc.list(folder));
 }
 
-ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit) {
+ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit, std::stop_token stop) {
   ItemText item;
   item.name = file.name;
   item.html = isHtmlName(file.name);
   std::string bytes;
   try {
-    std::tie(bytes, item.cut) = readStart(*disc.open(file.path), limit);
+    std::tie(bytes, item.cut) = readStart(*disc.open(file.path), limit, stop);
+  } catch (const disc::StopAsked&) {
+    throw;
   } catch (const std::exception& e) {
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
@@ -67,7 +76,7 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint6
   return item;
 }
 
-ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder) {
+ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder, std::stop_token stop) {
   std::optional<disc::DiscEntry> file;
   try {
     file = firstTextIn(disc, folder);
@@ -75,7 +84,7 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder) {
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
   if (!file) throw TextError(TextError::Kind::NoText, "the item's folder holds no .txt, .htm or .html file");
-  return readItemText(disc, *file);
+  return readItemText(disc, *file, kMaxTextBytes, stop);
 }
 
 }  // namespace text

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,10 @@ struct ItemText {
   bool cut = false;     // only the first kMaxTextBytes are in it
 };
 
-// The text of the file `file` (firstTextIn's answer). Throws TextError.
-ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit = kMaxTextBytes);
-// The text of the folder. Throws TextError.
-ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder);
+// The text of the file `file` (firstTextIn's answer). Throws TextError; where `stop` is asked
+// while the file is read, disc::StopAsked.
+ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint64_t limit = kMaxTextBytes, std::stop_token stop = {});
+// The text of the folder. Throws TextError, or disc::StopAsked.
+ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder, std::stop_token stop = {});
 
 }  // namespace text
