@@ -91,6 +91,7 @@ std::optional<QString> askForDisc(const QString& startAt) {
                         .arg(QDir::toNativeSeparators(*chosen)),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("NoDiscBox"));
+    box.setTextFormat(Qt::PlainText);  // a folder's name is no markup
     box.exec();
     from = *chosen;
   }

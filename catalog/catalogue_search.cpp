@@ -1,9 +1,9 @@
 #include "catalog/catalogue_search.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "catalog/record.h"
+#include "disc/fork_join.h"
 
 namespace catalog {
 namespace {
@@ -18,11 +18,7 @@ constexpr size_t kStopEvery = 4096;
 template <typename Part>
 void inParts(size_t count, unsigned threads, Part&& part) {
   const size_t parts = std::clamp<size_t>(count / kItemsPerThread, 1, threads);
-  std::vector<std::jthread> workers;
-  for (size_t p = 0; p + 1 < parts; ++p) {
-    workers.emplace_back([&, p] { part(count * p / parts, count * (p + 1) / parts, p); });
-  }
-  part(count * (parts - 1) / parts, count, parts - 1);
+  disc::forkJoin(parts, [&](size_t p) { part(count * p / parts, count * (p + 1) / parts, p); });
 }
 
 size_t partsFor(size_t count, unsigned threads) { return std::clamp<size_t>(count / kItemsPerThread, 1, threads); }
@@ -55,7 +51,7 @@ class PlaceSet {
 }  // namespace
 
 CatalogueSearch::CatalogueSearch(const Catalogue& catalogue, unsigned threads)
-    : threads_(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {
+    : threads_(threads ? threads : disc::usefulCores()) {
   firstPlace_.assign(kCategoryCount + 2, 0);
   for (int c = 1; c <= kCategoryCount; ++c) firstPlace_[c + 1] = firstPlace_[c] + catalogue.ItemCount(c);
   const auto count = static_cast<uint32_t>(firstPlace_[kCategoryCount + 1]);

@@ -3,6 +3,7 @@
 #include "catalog/cp1251_iterator.h"
 #include "disc/case_fold.h"
 #include "disc/cp1251.h"
+#include "disc/fork_join.h"
 #include "disc/large_pages.h"
 
 #include <unicode/ucol.h>
@@ -15,7 +16,6 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <unordered_set>
 
 namespace catalog {
@@ -131,33 +131,18 @@ std::vector<size_t> CaseInsensitiveOrder::sortDistinct(std::span<const std::stri
 
   // Each thread makes the keys of one slice and sorts it; the slices are merged afterwards.
   constexpr size_t kLinesPerThread = 20000;
-  // Asked once: the answer is a read of /sys each time.
-  static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  const size_t threads = std::clamp<size_t>(keyed.size() / kLinesPerThread, 1, cores);
+  const size_t threads = std::clamp<size_t>(keyed.size() / kLinesPerThread, 1, disc::usefulCores());
   const size_t slice = (keyed.size() + threads - 1) / threads;
   auto sliceOf = [&](size_t t) {
     const size_t begin = std::min(keyed.size(), t * slice);
     return std::span<KeyedLine>(keyed).subspan(begin, std::min(slice, keyed.size() - begin));
   };
-  std::vector<std::exception_ptr> failures(threads);
-  auto sortSlice = [&](size_t t) {
-    try {
-      LineComparer comparer(collator_, lines);
-      const std::span<KeyedLine> mine = sliceOf(t);
-      for (KeyedLine& entry : mine) comparer.makeKey(entry);
-      std::sort(mine.begin(), mine.end(), [&](const KeyedLine& x, const KeyedLine& y) { return comparer.before(x, y); });
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(sortSlice, t);
-    sortSlice(0);
-  }
-  for (const auto& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  disc::forkJoin(threads, [&](size_t t) {
+    LineComparer comparer(collator_, lines);
+    const std::span<KeyedLine> mine = sliceOf(t);
+    for (KeyedLine& entry : mine) comparer.makeKey(entry);
+    std::sort(mine.begin(), mine.end(), [&](const KeyedLine& x, const KeyedLine& y) { return comparer.before(x, y); });
+  });
 
   LineComparer comparer(collator_, lines);
   auto before = [&](const KeyedLine& x, const KeyedLine& y) { return comparer.before(x, y); };

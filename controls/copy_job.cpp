@@ -1,5 +1,6 @@
 #include "controls/copy_job.h"
 
+#include <QLabel>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -23,6 +24,9 @@ CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* 
     : QObject(parent), copy_([this](CopyOutcome outcome) { end(std::move(outcome)); }, &copies()) {
   dialog_ = std::make_unique<QProgressDialog>(what, QString::fromUtf8("Отмена"), 0, 1000);
   dialog_->setObjectName(QStringLiteral("CopyProgress"));
+  auto* label = new QLabel(what);
+  label->setTextFormat(Qt::PlainText);  // it names the disc's folder: no markup
+  dialog_->setLabel(label);
   dialog_->setWindowTitle(title);
   dialog_->setMinimumDuration(500);
   dialog_->setAutoClose(false);

@@ -24,6 +24,7 @@ QString programTitle() { return QFileInfo(QCoreApplication::applicationFilePath(
 
 void MessageBoxReporter::report(const QString& message) {
   QMessageBox box(QMessageBox::Critical, programTitle(), errorBoxText(message), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);  // a message may quote the disc: its words are no markup
   box.exec();
 }
 

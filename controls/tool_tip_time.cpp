@@ -1,6 +1,7 @@
 #include "controls/tool_tip_time.h"
 
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -12,12 +13,14 @@ int gToolTipTime = 0;
 void setToolTipTime(int milliseconds) { gToolTipTime = milliseconds; }
 int toolTipTime() { return gToolTipTime; }
 
+QString plainToolTip(const QString& text) { return Qt::convertFromPlainText(text, Qt::WhiteSpacePre); }
+
 bool ToolTipTimeFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ToolTip || gToolTipTime <= 0) return false;
+  if (event->type() != QEvent::ToolTip) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->toolTip().isEmpty()) return false;
   const auto* help = static_cast<QHelpEvent*>(event);
-  QToolTip::showText(help->globalPos(), widget->toolTip(), widget, widget->rect(), gToolTipTime);
+  QToolTip::showText(help->globalPos(), plainToolTip(widget->toolTip()), widget, widget->rect(), gToolTipTime > 0 ? gToolTipTime : -1);
   return true;
 }
 

@@ -6,9 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
-#include <mutex>
 #include <new>
-#include <thread>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_audit.h"
@@ -17,6 +15,7 @@
 #include "catalog/section_table.h"
 #include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
+#include "disc/fork_join.h"
 #include "java/midlet.h"
 #include "picture/jpeg_picture.h"
 #include "report/report_text.h"
@@ -168,10 +167,8 @@ std::vector<DiscFault> checkDisc(const disc::Disc& disc, const std::string& coll
   }
   std::vector<std::vector<DiscFault>> found(items.size());
   std::atomic<size_t> next{0}, done{0};
-  // The first exception of any worker (memory running out, say) ends the check and reaches the caller.
-  std::exception_ptr failure;
-  std::once_flag failed;
-  auto work = [&] {
+  // The first exception of any core (memory running out, say) ends the check and reaches the caller.
+  disc::forkJoin(disc::usefulCores(), [&](size_t) {
     try {
       for (size_t k; (k = next++) < items.size();) {
         found[k] = checkItem(disc, catalogue, items[k].first, items[k].second);
@@ -179,17 +176,10 @@ std::vector<DiscFault> checkDisc(const disc::Disc& disc, const std::string& coll
         if (progress && items.size() >= 200 && n % 50 == 0) std::fprintf(progress, "\rchecked %zu of %zu items", n, items.size());
       }
     } catch (...) {
-      std::call_once(failed, [&] { failure = std::current_exception(); });
-      next = items.size();
+      next = items.size();  // the other cores stop too
+      throw;
     }
-  };
-  {
-    std::vector<std::jthread> workers;
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for (unsigned t = 1; t < cores; ++t) workers.emplace_back(work);
-    work();
-  }
-  if (failure) std::rethrow_exception(failure);
+  });
   if (progress && items.size() >= 200) std::fprintf(progress, "\rchecked %zu of %zu items\n", items.size(), items.size());
   for (auto& list : found) faults.insert(faults.end(), list.begin(), list.end());
   return faults;

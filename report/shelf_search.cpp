@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "catalog/captions.h"
 #include "catalog/catalogue.h"
@@ -18,6 +17,7 @@
 #include "catalog/section_table.h"
 #include "disc/catalogue_error.h"
 #include "disc/cp1251.h"
+#include "disc/fork_join.h"
 #include "report/report_text.h"
 #include "report/shelf.h"
 
@@ -94,21 +94,23 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
   const Shelf shelf = discsOnShelf(locations, err);
   const std::vector<std::string>& discs = shelf.discs;
   const bool progress = ::isatty(::fileno(err)) && discs.size() > 1;
-  const unsigned workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  const unsigned workers = disc::usefulCores();
 
-  // Workers take the discs in turn; the calling thread prints each disc's finds in order.
+  // Workers take the discs in turn; the calling thread prints each disc's finds in order. Where any
+  // of them throws (memory running out), the others are let go and the exception reaches the caller.
   std::mutex lock;
   std::condition_variable changed;
   std::map<size_t, DiscFinds> done;  // under lock: searched, not yet printed
   size_t printed = 0;                // under lock
   size_t next = 0;                   // under lock
+  bool failed = false;               // under lock: a part threw, and all end
   auto work = [&] {
     for (;;) {
       size_t index;
       {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return next >= discs.size() || next < printed + kAheadPerWorker * workers; });
-        if (next >= discs.size()) return;
+        changed.wait(guard, [&] { return failed || next >= discs.size() || next < printed + kAheadPerWorker * workers; });
+        if (failed || next >= discs.size()) return;
         index = next++;
       }
       DiscFinds finds = searchDisc(discs[index], words, format);
@@ -117,8 +119,6 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
       changed.notify_all();
     }
   };
-  std::vector<std::jthread> threads;
-  for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
 
   if (format == ReportFormat::Csv) {
     std::fputs("disc,section,section_caption,tab,tab_caption,category,item,title,found_in,folder\r\n", out);
@@ -126,37 +126,58 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
   if (format == ReportFormat::Json) std::fputs("[", out);
   size_t finds = 0, readable = 0;
   bool firstRecord = true;
-  for (size_t index = 0; index < discs.size(); ++index) {
-    DiscFinds result;
-    {
-      std::unique_lock guard(lock);
-      changed.wait(guard, [&] { return done.count(index) > 0; });
-      result = std::move(done.at(index));
-      done.erase(index);
-      printed = index + 1;
-      changed.notify_all();
-    }
-    if (progress) std::fprintf(err, "\rsearched %zu of %zu discs", index + 1, discs.size());
-    if (!result.error.empty()) {
-      if (progress) std::fputc('\n', err);
-      sayPassedOver(err, discs[index], result.error);
-      continue;
-    }
-    ++readable;
-    finds += result.finds;
-    if (format == ReportFormat::Json) {
-      // One record a line; the records after the first are set apart by commas.
-      for (size_t at = 0; at < result.text.size();) {
-        const size_t end = result.text.find('\n', at);
-        std::fputs(firstRecord ? "\n " : ",\n ", out);
-        std::fwrite(result.text.data() + at, 1, end - at, out);
-        firstRecord = false;
-        at = end + 1;
+  auto print = [&] {
+    for (size_t index = 0; index < discs.size(); ++index) {
+      DiscFinds result;
+      {
+        std::unique_lock guard(lock);
+        if (!failed && next == index) {
+          // No worker has taken it (they are all busy, or none could be started): searched here.
+          ++next;
+          guard.unlock();
+          DiscFinds own = searchDisc(discs[index], words, format);
+          guard.lock();
+          done.emplace(index, std::move(own));
+        }
+        changed.wait(guard, [&] { return failed || done.count(index) > 0; });
+        if (failed) return;
+        result = std::move(done.at(index));
+        done.erase(index);
+        printed = index + 1;
+        changed.notify_all();
       }
-    } else {
-      std::fwrite(result.text.data(), 1, result.text.size(), out);
+      if (progress) std::fprintf(err, "\rsearched %zu of %zu discs", index + 1, discs.size());
+      if (!result.error.empty()) {
+        if (progress) std::fputc('\n', err);
+        sayPassedOver(err, discs[index], result.error);
+        continue;
+      }
+      ++readable;
+      finds += result.finds;
+      if (format == ReportFormat::Json) {
+        // One record a line; the records after the first are set apart by commas.
+        for (size_t at = 0; at < result.text.size();) {
+          const size_t end = result.text.find('\n', at);
+          std::fputs(firstRecord ? "\n " : ",\n ", out);
+          std::fwrite(result.text.data() + at, 1, end - at, out);
+          firstRecord = false;
+          at = end + 1;
+        }
+      } else {
+        std::fwrite(result.text.data(), 1, result.text.size(), out);
+      }
     }
-  }
+  };
+  disc::forkJoin(workers + 1, [&](size_t part) {
+    try {
+      part == 0 ? print() : work();
+    } catch (...) {
+      const std::lock_guard guard(lock);
+      failed = true;
+      changed.notify_all();
+      throw;
+    }
+  });
   if (format == ReportFormat::Json) std::fputs(firstRecord ? "]\n" : "\n]\n", out);
   if (progress) std::fputc('\n', err);
   if (discs.empty() && shelf.passedOver == 0) std::fprintf(err, "disc-catalog: no disc found\n");

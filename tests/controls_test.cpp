@@ -8,15 +8,21 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
 #include "controls/shell.h"
 #include "controls/text_label.h"
+#include "controls/tool_tip_time.h"
 #include "disc/folder_disc.h"
 #include "picture/jpeg_picture.h"
 #include "picture/picture_fit.h"
+#include "fifo_watch.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -232,6 +238,39 @@ TEST(DesktopShell, OpensMappedPathsAndWebAddressesOnly) {
   EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.path() + "/Data/Soft/Prog"));
   EXPECT_EQ(catcher.urls[1], QUrl::fromLocalFile(dir.path() + "/Data/Soft/Missing"));
   EXPECT_EQ(catcher.urls[2], QUrl("https://example.org/a"));
+}
+
+// Every tool-tip shows its text as written: a disc's title or a suite's vendor that looks like HTML
+// draws no picture, opens no file and sets no bold type.
+TEST(ToolTips, ShowTheirTextAsWrittenAndOpenNothing) {
+  QTemporaryDir folder;
+  const QString fifo = folder.filePath(QStringLiteral("fifo.png"));
+  testing_fifo::FifoWatch watch(fifo.toStdString());
+  const QString hint = QStringLiteral("<img src=\"%1\">CT <b>BOLD</b> &amp;\n  second line").arg(fifo);
+  for (const int time : {0, 30000}) {
+    controls::setToolTipTime(time);
+    controls::TextLabel label(nullptr, false);
+    label.setCaption(QStringLiteral("Label"));
+    label.setHint(hint);
+    label.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&label, &help);
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) tip = qobject_cast<QLabel*>(w);
+      }
+      return tip != nullptr;
+    }, 2000));
+    QTextDocument shown;
+    shown.setHtml(tip->text());
+    EXPECT_EQ(shown.toPlainText(), hint) << "what the tip shows is the text itself, markup and all";
+    QTest::qWait(50);
+    EXPECT_FALSE(watch.opened()) << "a picture named in a tool-tip was opened";
+    QToolTip::hideText();
+    EXPECT_EQ(label.accessibleDescription(), hint);
+  }
+  controls::setToolTipTime(0);
 }
 
 }  // namespace

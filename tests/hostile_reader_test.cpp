@@ -11,15 +11,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
+#include "fifo_watch.h"
 #include "jar_maker.h"
 #include "main_window/reader_document.h"
 #include "main_window/text_reader.h"
@@ -31,32 +26,6 @@ using testing_disc::cp;
 
 // A colour no page here has: where it shows, the picture outside the disc was read.
 const QColor kOutsideColour(0, 255, 1);
-
-// Watches a FIFO: should anything open it to read, that is seen, and let go at once (its writer
-// closes, the reader reads the end) so that the test ends to say so rather than hang.
-class FifoWatch {
- public:
-  explicit FifoWatch(std::filesystem::path path) : path_(std::move(path)) {
-    ::mkfifo(path_.c_str(), 0600);
-    watcher_ = std::jthread([this](std::stop_token stop) {
-      while (!stop.stop_requested()) {
-        // With O_NONBLOCK, opening the write end fails (ENXIO) while no reader holds it.
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-          opened_ = true;
-          ::close(fd);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
-  }
-  bool opened() const { return opened_; }
-
- private:
-  std::filesystem::path path_;
-  std::atomic<bool> opened_{false};
-  std::jthread watcher_;
-};
 
 class HostileReader : public window_fixture::LivingWindow {
  protected:
@@ -94,9 +63,9 @@ TEST_F(HostileReader, APageShowsItsOwnFolderPicturesAndOpensNothingElse) {
   ASSERT_TRUE(colour.save(QString::fromStdString((disc.root() / "outside-in-root.png").string())));
   disc.write("Data/Java/Data/F001/own.png", jar_maker::tinyPng());
   const std::filesystem::path fifo = disc.root().parent_path() / (disc.root().filename().string() + "-fifo.png");
-  FifoWatch watch(fifo);
+  testing_fifo::FifoWatch watch(fifo);
   disc.makeFolder("Data/Java/Data/F001/sub");
-  FifoWatch inside(disc.root() / "Data/Java/Data/F001/sub/fifo.png");
+  testing_fifo::FifoWatch inside(disc.root() / "Data/Java/Data/F001/sub/fifo.png");
   std::filesystem::create_symlink(outside, disc.root() / "Data/Java/Data/F001/link.png");
   const std::string names[] = {
       outside.string(),

@@ -2,7 +2,11 @@
 // the words for a suite that will not install, and nothing for items without a suite.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTest>
 
 #include "controls/text_label.h"
@@ -67,6 +71,43 @@ TEST_F(JavaWindow, FactsIconAndFaultWordsFromAFolderDiscAndAnImage) {
     EXPECT_FALSE(form_->findChild<QLabel*>("JavaIcon")->isVisible());
     EXPECT_TRUE(label("LabelAbout")->accessibleDescription().isEmpty());
   }
+}
+
+// A suite's own words are plain text wherever the window shows them, and the CRC pass comes after
+// the line: a damaged entry is said once it has been read.
+TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
+  const std::string marked = jar_maker::makeJar(
+      {{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-Name", "<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT"},
+                                                      {"MIDlet-Vendor", "<b>BOLD</b>"}, {"MIDlet-Version", "1.0"},
+                                                      {"MIDlet-1", "CT, , t.Main"}})},
+       {"t/Main.class", "CLASSBYTES-0123456789"}});
+  disc.write("Data/Java/Data/F003/F003.jar", marked);
+  const std::string damaged = jar_maker::makeJar({{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-Name", "Damaged"}, {"MIDlet-1", "D, , d.Main"}})},
+                                                   {"d/Main.class", "STORED-CLASS-BYTES", true}});
+  disc.write("Data/Java/Data/F004/F004.jar", jar_maker::withWrongCrc(damaged, "STORED-CLASS"));
+  openWithItems({{1, 4}});
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  const QString words = QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT · <b>BOLD</b> · 1.0 · %1 байт").arg(marked.size());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return says(words); }, 10000)) << (factsLine() ? factsLine()->caption().toStdString() : "none");
+  EXPECT_EQ(factsLine()->textFormat(), Qt::PlainText);
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), factsLine()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(factsLine(), &help);
+  QLabel* tip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) tip = qobject_cast<QLabel*>(w);
+    }
+    return tip != nullptr;
+  }, 2000));
+  QTextDocument shown;
+  shown.setHtml(tip->text());
+  EXPECT_EQ(shown.toPlainText(), factsLine()->hint()) << "the tool-tip shows the manifest's words, not what they mark up";
+  QToolTip::hideText();
+
+  key(Qt::Key_Down);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return says(QString::fromUtf8("⚠ JAR повреждён: не сходится контрольная сумма")); }, 10000))
+      << (factsLine() ? factsLine()->caption().toStdString() : "none");
 }
 
 TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {
