@@ -103,8 +103,8 @@ int main(int argc, char* argv[]) {
     const app::NoDisplayGuard noDisplay;
     application.emplace(argc, argv);
   }
-  QTranslator translator;
-  app::integrateWithDesktop(*application, translator);
+  app::Translations translations;
+  app::integrateWithDesktop(*application, translations);
   if (command.action == app::CommandLine::Action::FindDisc) {
     const std::optional<QString> found = app::findDisc(app::mountedVolumes());
     if (!found) return 0;  // the user cancelled

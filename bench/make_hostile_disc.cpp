@@ -57,7 +57,11 @@ int main(int argc, char* argv[]) {
   write(data / "H004" / "readme.txt", line);
 
   std::string jad = "MIDlet-Name: Big JAD\r\nMIDlet-Vendor: Bench\r\nMIDlet-Version: 1.0\r\n";
-  for (int k = 0; jad.size() < (size_t{1} << 20) - 16; ++k) jad += "!" + std::to_string(k) + ": v\r\n";
+  for (int k = 0; jad.size() < (size_t{1} << 20) - 16; ++k) {
+    jad += '!';
+    jad += std::to_string(k);
+    jad += ": v\r\n";
+  }
   write(data / "H005" / "H005.jad", jad);
 
   std::vector<jar_maker::Entry> entries = {

@@ -34,15 +34,20 @@ ErrorReporter& errorReporter() { return *currentReporter(); }
 
 void reportError(const QString& message) { errorReporter().report(message); }
 
+QString outOfMemoryText() { return QString::fromUtf8("Недостаточно памяти"); }
+QString unknownErrorText() { return QString::fromUtf8("Неизвестная ошибка"); }
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    reportError(outOfMemoryText());
   } catch (const std::exception& e) {
     reportError(QString::fromUtf8(e.what()));
   } catch (...) {
-    reportError(QStringLiteral("Unknown error"));
+    reportError(unknownErrorText());
   }
   return true;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <new>
+
 #include <exception>
 #include <memory>
 
@@ -33,6 +35,9 @@ class MessageBoxReporter : public ErrorReporter {
 void setErrorReporter(std::unique_ptr<ErrorReporter> reporter);
 ErrorReporter& errorReporter();
 void reportError(const QString& message);
+// The words for an error that brings no text of its own.
+QString outOfMemoryText();
+QString unknownErrorText();
 
 // Runs an event handler; an error it raises ends it and goes to the error box. Our controls run
 // their handlers through this, so that no exception unwinds through Qt's widget code, which is
@@ -41,10 +46,12 @@ template <typename Handler>
 void guarded(Handler&& handler) noexcept {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    reportError(outOfMemoryText());
   } catch (const std::exception& e) {
     reportError(QString::fromUtf8(e.what()));
   } catch (...) {
-    reportError(QStringLiteral("Unknown error"));
+    reportError(unknownErrorText());
   }
 }
 

@@ -1,9 +1,10 @@
 #include "controls/tool_tip_time.h"
 
 #include <QHelpEvent>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
+
+#include "text/plain_html.h"
 
 namespace controls {
 namespace {
@@ -13,7 +14,7 @@ int gToolTipTime = 0;
 void setToolTipTime(int milliseconds) { gToolTipTime = milliseconds; }
 int toolTipTime() { return gToolTipTime; }
 
-QString plainToolTip(const QString& text) { return Qt::convertFromPlainText(text, Qt::WhiteSpacePre); }
+QString plainToolTip(const QString& text) { return QString::fromStdU16String(text::plainAsHtml(text.toStdU16String())); }
 
 bool ToolTipTimeFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ToolTip) return false;

@@ -11,7 +11,7 @@ namespace controls {
 void setToolTipTime(int milliseconds);
 int toolTipTime();
 
-// The rich text that shows `text` exactly as it is written, lines and spaces kept.
+// The rich text that shows `text` exactly as it is written, lines and spaces kept (text/plain_html.h).
 QString plainToolTip(const QString& text);
 
 class ToolTipTimeFilter : public QObject {

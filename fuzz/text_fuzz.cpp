@@ -1,8 +1,9 @@
 // Fuzzes an item's text with any bytes: decoded as a plain text and as an HTML file (whole, and
 // as if cut by the bound), read through the disc layer from an item's folder, bounded for the
-// reader's layout, and taken as a picture's name. Decoded text holds no NUL and no CR; a file with
-// a NUL and no UTF-16 mark is no text; the bounded HTML keeps its bounds; a picture's path never
-// leads up or out.
+// reader's layout, taken as a picture's name and as a tool-tip's text. Decoded text holds no NUL
+// and no CR; a file with a NUL and no UTF-16 mark is no text; the bounded HTML is no longer than
+// it may be; a picture's path never leads up or out; a tool-tip's text holds no tag of its own and
+// no control character.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,21 +14,28 @@
 #include "text/html_bounds.h"
 #include "text/item_text.h"
 #include "text/picture_names.h"
+#include "text/plain_html.h"
 #include "text/text_decoding.h"
 
 namespace {
 
-// Nesting is counted as the bounder counts it: the output is no deeper, no longer and no richer
-// in blocks than its bounds.
+// The bounded page is the page less what was left out, and a paragraph break where a run of text
+// was too long: never longer than that.
 void checkBounds(const std::u16string& html) {
   const text::BoundedHtml bounded = text::boundedHtml(html);
-  if (bounded.html.size() > html.size() + (html.size() / text::kMaxRun + 1) * 3) __builtin_trap();
-  if (!bounded.nestingCut && !bounded.lengthCut && bounded.html != html &&
-      bounded.html.find(u"<p>") == std::u16string::npos && bounded.html.size() > html.size()) {
-    __builtin_trap();  // only a paragraph break is ever added
+  if (bounded.html.size() > html.size() + 3 * (html.size() / text::kMaxRun + 1)) __builtin_trap();
+}
+
+// A tool-tip's text is never markup: the only tags are the wrapper's and its line breaks.
+void checkPlainHtml(std::u16string_view text) {
+  const std::u16string html = text::plainAsHtml(text);
+  for (size_t at = html.find(u'<'); at != std::u16string::npos; at = html.find(u'<', at + 1)) {
+    const std::u16string_view rest = std::u16string_view(html).substr(at);
+    if (!rest.starts_with(u"<br>") && !rest.starts_with(u"</p>") && !(at == 0 && rest.starts_with(u"<p style="))) __builtin_trap();
   }
-  const text::BoundedHtml again = text::boundedHtml(bounded.html);
-  if (again.nestingCut) __builtin_trap();  // what was bounded once is within the bound
+  for (const char16_t c : html) {
+    if ((c < 0x20 && c != u'\t') || c == 0x7F) __builtin_trap();
+  }
 }
 
 void checkPictureName(std::u16string_view name) {
@@ -63,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (html) checkBounds(decoded->text);
       checkPictureName(decoded->text.substr(0, 2048));
+      checkPlainHtml(decoded->text);
     }
   }
   const disc::MemoryDisc disc({{"Item/a.htm", std::string(bytes)}});

@@ -26,7 +26,7 @@ void TForm1::FormActivate() {
     controls::reportError(QString::fromUtf8(e.what()));
     return;
   } catch (const std::bad_alloc&) {
-    controls::reportError(QStringLiteral("Out of memory"));
+    controls::reportError(controls::outOfMemoryText());
     return;
   }
   catalogueLoaded_ = true;

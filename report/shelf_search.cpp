@@ -159,12 +159,12 @@ int runSearch(const std::string& wordsUtf8, const std::vector<std::string>& loca
         for (size_t at = 0; at < result.text.size();) {
           const size_t end = result.text.find('\n', at);
           std::fputs(firstRecord ? "\n " : ",\n ", out);
-          std::fwrite(result.text.data() + at, 1, end - at, out);
+          writeOut(std::string_view(result.text).substr(at, end - at), out);
           firstRecord = false;
           at = end + 1;
         }
       } else {
-        std::fwrite(result.text.data(), 1, result.text.size(), out);
+        writeOut(result.text, out);
       }
     }
   };

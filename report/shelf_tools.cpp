@@ -72,7 +72,7 @@ int listOneDisc(const std::string& location, ReportFormat format, std::FILE* out
                  terminalText(location).c_str(), terminalText(e.what()).c_str());
     return 2;
   }
-  std::fwrite(text.data(), 1, text.size(), out);
+  writeOut(text, out);
   return 0;
 }
 
@@ -135,7 +135,7 @@ int runList(const std::vector<std::string>& locations, ReportFormat format, std:
     const int status = guarded(location, err, [&] {
       const std::unique_ptr<disc::Disc> disc = disc::openDisc(location);
       const std::string records = listingRecords(*disc, format, &location, none);
-      std::fwrite(records.data(), 1, records.size(), out);
+      writeOut(records, out);
       return 0;
     });
     if (status != 0) ++unreadable;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QKeySequence>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -193,13 +194,18 @@ TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolderUntilItIsADisc) {
 // Qt's own buttons speak Russian as the window does, and the window has an icon even where no
 // icon theme holds the installed one.
 TEST(Desktop, DialogsInRussianAndAnIcon) {
-  QTranslator translator;
-  app::integrateWithDesktop(*qApp, translator);
+  app::Translations translations;
+  app::integrateWithDesktop(*qApp, translations);
   const QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
   EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QString::fromUtf8("Открыть"));
   EXPECT_FALSE(qApp->windowIcon().isNull());
-  QCoreApplication::removeTranslator(&translator);
+  // The keys the item menu names, as a Russian window names them.
+  EXPECT_EQ(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText), QString::fromUtf8("Ввод"));
+  EXPECT_EQ(QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText), QString::fromUtf8("Пробел"));
+  EXPECT_EQ(QKeySequence(Qt::Key_F4).toString(QKeySequence::NativeText), QStringLiteral("F4"));
+  QCoreApplication::removeTranslator(&translations.keys);
+  QCoreApplication::removeTranslator(&translations.qtbase);
 }
 
 TEST_F(FindingTheDisc, TheChooserNamesAVolumeByItsPathOnlyWhenItHasNoOtherName) {

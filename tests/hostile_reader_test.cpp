@@ -62,6 +62,7 @@ TEST_F(HostileReader, APageShowsItsOwnFolderPicturesAndOpensNothingElse) {
   disc.write("outside-in-root.png", "");
   ASSERT_TRUE(colour.save(QString::fromStdString((disc.root() / "outside-in-root.png").string())));
   disc.write("Data/Java/Data/F001/own.png", jar_maker::tinyPng());
+  disc.write("Data/Java/Data/F001/a&b.png", jar_maker::tinyPng());
   const std::filesystem::path fifo = disc.root().parent_path() / (disc.root().filename().string() + "-fifo.png");
   testing_fifo::FifoWatch watch(fifo);
   disc.makeFolder("Data/Java/Data/F001/sub");
@@ -79,6 +80,7 @@ TEST_F(HostileReader, APageShowsItsOwnFolderPicturesAndOpensNothingElse) {
       "/dev/zero",
       "link.png",
       "own.png",
+      "a&amp;b.png",
   };
   std::string page = "<html><body><p>Картинки:</p>";
   for (const std::string& name : names) page += "<img width=64 height=64 src=\"" + name + "\">";
@@ -102,6 +104,7 @@ TEST_F(HostileReader, APageShowsItsOwnFolderPicturesAndOpensNothingElse) {
   EXPECT_FALSE(inside.opened()) << "the FIFO in the item's folder was opened";
   auto* document = static_cast<main_window::ReaderDocument*>(view->document());
   EXPECT_FALSE(document->picture(QStringLiteral("own.png")).isNull()) << "its own folder's picture shows";
+  EXPECT_FALSE(document->picture(QStringLiteral("a&b.png")).isNull()) << "looked for by its name, the page's entities read";
   EXPECT_TRUE(document->picture(QStringLiteral("link.png")).isNull()) << "a link leading off the disc is no picture of it";
 }
 

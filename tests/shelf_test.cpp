@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "disc_fixture.h"
 #include "image_fixture.h"
 #include "report/disc_check.h"
+#include "report/report_text.h"
 #include "report/shelf_search.h"
 
 namespace {
@@ -246,6 +248,51 @@ TEST(ShelfWalk, ADeepChainOfFoldersIsBounded) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_NE(run.err.find("folders deeper than 64 are not looked into"), std::string::npos) << run.err;
+}
+
+// What a terminal is given of a disc's words: every character that could move its cursor, set its
+// title, break its line or turn a line round is escaped; everything else is as written.
+TEST(TerminalText, EscapesWhatCouldForgeALine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Тетрис 3D", "Тетрис 3D"},
+      {"a\x1b[2Jb", "a\\e[2Jb"},
+      {"bell\x07", "bell\\x07"},
+      {"del\x7f", "del\\x7f"},
+      {"c1\xc2\x9b" "2J", "c1\\u009b2J"},
+      {"line\xe2\x80\xa8sep", "line\\u2028sep"},
+      {"para\xe2\x80\xa9sep", "para\\u2029sep"},
+      {"evil\xe2\x80\xaegpj.exe", "evil\\u202egpj.exe"},
+      {"\xe2\x80\xaaembed\xe2\x80\xac", "\\u202aembed\\u202c"},
+      {"iso\xe2\x81\xa6late\xe2\x81\xa9", "iso\\u2066late\\u2069"},
+      {"dash \xe2\x80\x94 quote \xe2\x80\x9c", "dash \xe2\x80\x94 quote \xe2\x80\x9c"},
+      {"tab\tcr\rlf\n", "tab\\tcr\\rlf\\n"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(report::terminalText(in), out) << in;
+}
+
+// CSV written to a terminal is escaped as ls escapes names; piped, it stays exact.
+TEST(TerminalText, ListingToATerminalIsEscaped) {
+  TempDisc shelf;
+  writeDisc(shelf, "Disc", record(1, "Тетрис\x1b]0;pwned\x07\xe2\x80\xae", "T"));
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  std::FILE* out = ::fdopen(terminal, "w");
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(report::runList({(shelf.root() / "Disc").string()}, ReportFormat::Csv, out, err), 0);
+  std::fclose(out);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  ::close(master);
+  std::fclose(err);
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xe2\x80\xae"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Тетрис\\e]0;pwned\\x07\\u202e"), std::string::npos) << shown;
 }
 
 // Text for a terminal shows a disc's control characters escaped; CSV and JSON keep them exact.

@@ -14,6 +14,7 @@
 #include "disc_fixture.h"
 #include "text/html_bounds.h"
 #include "text/picture_names.h"
+#include "text/plain_html.h"
 #include "text/item_text.h"
 
 namespace {
@@ -186,6 +187,11 @@ TEST(HtmlPictures, OnlyNamesOfTheItemsOwnFolder) {
       {u"./", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(text::folderPicturePath(c.name), c.path) << utf8(c.name);
+}
+
+TEST(PlainHtml, ADiscsWordsAreNeverMarkup) {
+  EXPECT_EQ(text::plainAsHtml(u"<b>BOLD</b> & \"q\"\n  two\x1b[2J\x7f"),
+            u"<p style=\"white-space:pre\">&lt;b&gt;BOLD&lt;/b&gt; &amp; &quot;q&quot;<br>  two\u241b[2J\u2421</p>");
 }
 
 TEST(HtmlBounds, NestingBlocksAndRunsAreBounded) {

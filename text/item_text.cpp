@@ -70,7 +70,7 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscEntry& file, uint6
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
   std::optional<DecodedText> decoded = decodeText(bytes, {.html = item.html, .cutShort = item.cut});
-  if (!decoded) throw TextError(TextError::Kind::NotText, file.name + " holds NUL bytes: it is no text");
+  if (!decoded) throw TextError(TextError::Kind::NotText, "В файле «" + file.name + "» есть нулевые байты: это не текст");
   item.encoding = decoded->encoding;
   item.text = std::move(decoded->text);
   return item;
@@ -83,7 +83,7 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder, std:
   } catch (const std::exception& e) {
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
-  if (!file) throw TextError(TextError::Kind::NoText, "the item's folder holds no .txt, .htm or .html file");
+  if (!file) throw TextError(TextError::Kind::NoText, "В папке нет файла .txt, .htm или .html");
   return readItemText(disc, *file, kMaxTextBytes, stop);
 }
 

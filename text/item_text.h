@@ -17,6 +17,7 @@ namespace text {
 // Past it only the first so many bytes are shown, and a line says the rest is not.
 inline constexpr uint64_t kMaxTextBytes = uint64_t{4} << 20;
 
+// Its message is what the window's badge says of it to whoever points at it, in Russian.
 class TextError : public std::runtime_error {
  public:
   enum class Kind {
