@@ -63,7 +63,7 @@ QString blocksOfLines(QString text) {
       }
       continue;
     }
-    if (at - begun < 2 * kBlockChars) continue;
+    if (at - begun < kBlockChars) continue;
     // A line too long for one block: it goes on in the next, from its last space where it has one.
     qsizetype cut = at;
     for (qsizetype k = at; k > at - kBlockChars / 2; --k) {

@@ -13,7 +13,7 @@ namespace text {
 
 inline constexpr size_t kMaxNesting = 32;
 inline constexpr size_t kMaxTableNesting = 4;
-inline constexpr size_t kMaxBlocks = 20000;
+inline constexpr size_t kMaxBlocks = 8192;
 inline constexpr size_t kMaxRun = 8192;
 
 struct BoundedHtml {
