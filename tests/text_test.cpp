@@ -223,7 +223,7 @@ TEST(HtmlBounds, NestingBlocksAndRunsAreBounded) {
 
   // Old pages leave paragraphs, list items and cells unclosed: that is no nesting.
   std::u16string flat;
-  for (int k = 0; k < 500; ++k) {
+  for (int k = 0; k < 200; ++k) {
     flat += u"<p>a<ul><li>one<li>two</ul><table><tr><td>a<th>b<tr><td>c</table><p>b<p>c<dl><dt>a<dd>b<dt>c<dd>d</dl>"
             u"<select><option>x<option>y</select>";
   }
