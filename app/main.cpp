@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -60,6 +61,10 @@ std::shared_ptr<const disc::Disc> openTheDisc(const QString& location, std::stri
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // libzip makes a local time of every JAR entry's date (mktime): with TZ unset, glibc looks at
+  // /etc/localtime again each time, two system calls an entry, 130,000 for a JAR of 65,535
+  // entries. Named (as the same file), it is read once.
+  ::setenv("TZ", ":/etc/localtime", 0);
   QCoreApplication::setApplicationName(QStringLiteral("disc-catalog"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(app::kVersion));
   const app::CommandLine command = commandLine(argc, argv);
