@@ -8,11 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QTest>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
@@ -20,9 +16,9 @@
 #include "controls/text_label.h"
 #include "controls/tool_tip_time.h"
 #include "disc/folder_disc.h"
+#include "fifo_watch.h"
 #include "picture/jpeg_picture.h"
 #include "picture/picture_fit.h"
-#include "fifo_watch.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -253,21 +249,9 @@ TEST(ToolTips, ShowTheirTextAsWrittenAndOpenNothing) {
     label.setCaption(QStringLiteral("Label"));
     label.setHint(hint);
     label.show();
-    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&label, &help);
-    QLabel* tip = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) tip = qobject_cast<QLabel*>(w);
-      }
-      return tip != nullptr;
-    }, 2000));
-    QTextDocument shown;
-    shown.setHtml(tip->text());
-    EXPECT_EQ(shown.toPlainText(), hint) << "what the tip shows is the text itself, markup and all";
+    EXPECT_EQ(qt_fixture::shownToolTip(&label), hint) << "what the tip shows is the text itself, markup and all";
     QTest::qWait(50);
     EXPECT_FALSE(watch.opened()) << "a picture named in a tool-tip was opened";
-    QToolTip::hideText();
     EXPECT_EQ(label.accessibleDescription(), hint);
   }
   controls::setToolTipTime(0);

@@ -2,11 +2,7 @@
 // the words for a suite that will not install, and nothing for items without a suite.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QHelpEvent>
 #include <QLabel>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QTest>
 
 #include "controls/text_label.h"
@@ -14,6 +10,7 @@
 #include "image_fixture.h"
 #include "jar_maker.h"
 #include "main_window/main_window.h"
+#include "qt_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -91,19 +88,7 @@ TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
   const QString words = QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT · <b>BOLD</b> · 1.0 · %1 байт").arg(marked.size());
   ASSERT_TRUE(QTest::qWaitFor([&] { return says(words); }, 10000)) << (factsLine() ? factsLine()->caption().toStdString() : "none");
   EXPECT_EQ(factsLine()->textFormat(), Qt::PlainText);
-  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), factsLine()->mapToGlobal(QPoint(2, 2)));
-  QApplication::sendEvent(factsLine(), &help);
-  QLabel* tip = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) tip = qobject_cast<QLabel*>(w);
-    }
-    return tip != nullptr;
-  }, 2000));
-  QTextDocument shown;
-  shown.setHtml(tip->text());
-  EXPECT_EQ(shown.toPlainText(), factsLine()->hint()) << "the tool-tip shows the manifest's words, not what they mark up";
-  QToolTip::hideText();
+  EXPECT_EQ(qt_fixture::shownToolTip(factsLine()), factsLine()->hint()) << "the tool-tip shows the manifest's words, not what they mark up";
 
   key(Qt::Key_Down);
   EXPECT_TRUE(QTest::qWaitFor([&] { return says(QString::fromUtf8("⚠ JAR повреждён: не сходится контрольная сумма")); }, 10000))
