@@ -152,6 +152,10 @@ TEST(JavaSuite, EachFaultItsKind) {
       {"JAD size disagrees",
        {{"Game/Tetris.jad", "MIDlet-Jar-URL: Tetris.jar\r\nMIDlet-Jar-Size: 123456\r\n"}, {"Game/Tetris.jar", jar}},
        {"jad-jar-size"}, nullptr},
+      {"JAD size that is no number",
+       {{"Game/Tetris.jad", "MIDlet-Jar-URL: Tetris.jar\r\nMIDlet-Jar-Size: 12x\r\n"}, {"Game/Tetris.jar", jar}},
+       {"jad-jar-size"}, nullptr},
+      {"JAD without a size", {{"Game/Tetris.jad", "MIDlet-Jar-URL: Tetris.jar\r\n"}, {"Game/Tetris.jar", jar}}, {}, nullptr},
       {"JAD name and version disagree",
        {{"Game/Tetris.jad", "MIDlet-Name: Tetris 2\r\nMIDlet-Vendor: Sample\r\nMIDlet-Version: 1.1\r\nMIDlet-Jar-Size: " +
                                 std::to_string(jar.size()) + "\r\n"},
@@ -159,6 +163,17 @@ TEST(JavaSuite, EachFaultItsKind) {
        {"jad-jar-name", "jad-jar-version"}, "не установится: MIDlet-Name в JAD «Tetris 2», в JAR «Tetris»"},
       {"icon missing", {{"Game/Tetris.jar", suite({}, false)}}, {"jar-icon-missing"}, nullptr},
       {"icon outside the archive", {{"Game/Tetris.jar", suite({{"MIDlet-Icon", "/../../t.png"}})}}, {"jar-icon-missing"}, nullptr},
+      // An entry that is itself named with a way up: the name leaves the archive, so it is no icon.
+      {"icon named with a way up",
+       {{"Game/Tetris.jar", jar_maker::makeJar({{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-1", "A, /../t.png, a"}})},
+                                                 {"../t.png", jar_maker::tinyPng()}})}},
+       {"jar-icon-missing"}, nullptr},
+      {"inflating past the bound",
+       {{"Game/Tetris.jar", jar_maker::makeJar({{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-1", "A, , a"}})},
+                                                 {"a.bin", std::string(size_t{100} << 20, '\0')},
+                                                 {"b.bin", std::string(size_t{100} << 20, '\0')},
+                                                 {"c.bin", std::string(size_t{100} << 20, '\0')}})}},
+       {"java-over-bound"}, nullptr},
       {"icon no picture",
        {{"Game/Tetris.jar", jar_maker::makeJar({{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-1", "A, /i.png, a"}})},
                                                  {"i.png", "GIF89a"}})}},
@@ -225,6 +240,11 @@ TEST(JavaSuite, WhichJadAndJar) {
                                              {"Game/a.jad", "MIDlet-Name: first\r\n"}});
     EXPECT_EQ(facts.jadName, "a.jad") << url;
     EXPECT_EQ(facts.jarName, "a.JAR") << url;
+  }
+  // Nor is such a URL looked for in the folder: it is not said to be missing from it.
+  for (const char* url : {"http://example.org/Tetris.jar", "sub/Tetris.jar", "..\\Tetris.jar", "C:Tetris.jar"}) {
+    const java::MidletFacts facts = factsOf({{"Game/Tetris.jad", std::string("MIDlet-Jar-URL: ") + url + "\r\n"}, {"Game/Tetris.jar", jar}});
+    EXPECT_EQ(kinds(facts), std::vector<std::string>{}) << url;
   }
   // A plain name is looked up as the disc looks names up, letter case aside.
   EXPECT_EQ(factsOf({{"Game/g.jad", "MIDlet-Jar-URL: TETRIS.JAR\r\n"}, {"Game/a.jar", jar}, {"Game/Tetris.jar", jar}}).jarName,

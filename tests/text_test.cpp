@@ -84,6 +84,7 @@ TEST(TextDecoding, TheBytesDecideTheirCodePage) {
       {"CR LF, CR and LF", cp("один\r\nдва\rтри\nчетыре\r\r\n"), {}, Encoding::Windows1251, "один\nдва\nтри\nчетыре\n\n"},
       {"a DOS end-of-file mark", cp("конец\r\n\x1A"), {}, Encoding::Windows1251, "конец\n"},
       {"NUL bytes", cp("Привет") + std::string(1, '\0') + cp("мир"), {}, std::nullopt, ""},
+      {"a NUL byte far into the file", cp(longText) + std::string(1, '\0'), {}, std::nullopt, ""},
       {"a picture named .txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, std::nullopt, ""},
       {"UTF-8 cut in a letter at the file's end", privet.substr(0, privet.size() - 1), {}, Encoding::Utf8, "Привет, ми\xEF\xBF\xBD"},
       {"UTF-8 cut in a letter by the bound", privet.substr(0, privet.size() - 1), {.html = false, .cutShort = true}, Encoding::Utf8,
