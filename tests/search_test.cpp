@@ -71,6 +71,16 @@ TEST(SearchWordsTest, FindsAWordAtEveryPlace) {
   }
 }
 
+// Only words of one letter are decided by the letters a text holds: a word of two needs them side
+// by side, in its order.
+TEST(SearchWordsTest, LettersAloneDecideOnlyOneLetterWords) {
+  EXPECT_TRUE(SearchWords("т е").lettersDecide());
+  EXPECT_FALSE(SearchWords("те").lettersDecide());
+  EXPECT_FALSE(SearchWords("те").heldBy(cp("ет")));
+  EXPECT_FALSE(SearchWords("те").heldBy(cp("т.е")));
+  EXPECT_TRUE(SearchWords("т е").heldBy(cp("ет")));
+}
+
 TEST(SearchWordsTest, NarrowingIsKnownFromTheWords) {
   EXPECT_TRUE(SearchWords("тетр").narrows(SearchWords("тет")));
   EXPECT_TRUE(SearchWords("игра тетрис").narrows(SearchWords("тетрис")));
