@@ -21,6 +21,7 @@
 #include "image_fixture.h"
 #include "report/disc_check.h"
 #include "report/report_text.h"
+#include "report/shelf.h"
 #include "report/shelf_search.h"
 
 namespace {
@@ -292,6 +293,21 @@ TEST(TerminalText, ListingToATerminalIsEscaped) {
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
   EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
   EXPECT_NE(shown.find("Тетрис\\e]0;pwned\\x07,"), std::string::npos) << shown;
+}
+
+// The bound exactly: folders down to depth 64 are looked into, so a disc whose folder lies in one
+// of them is found, and one a level deeper is not.
+TEST(ShelfWalk, FoldersDownToTheBoundAreLookedInto) {
+  for (const int levels : {report::kMaxShelfDepth, report::kMaxShelfDepth + 1}) {
+    TempDisc shelf;
+    std::string path;
+    for (int k = 0; k < levels; ++k) path += "d/";
+    writeDisc(shelf, path + "Disc", record(1, "Тетрис", "T"));
+    std::FILE* err = std::tmpfile();
+    const report::Shelf found = report::discsOnShelf({shelf.root().string()}, err);
+    std::fclose(err);
+    EXPECT_EQ(found.discs.size(), levels == report::kMaxShelfDepth ? 1u : 0u) << levels << " folders above the disc";
+  }
 }
 
 // Text for a terminal shows a disc's control characters escaped; CSV and JSON keep them exact.
