@@ -99,6 +99,25 @@ TEST_F(CopyInto, WhatComesMeanwhileIsLeftAndOnlyTheCopysOwnIsRemoved) {
   EXPECT_EQ(tree(half), std::vector<std::string>{"theirs.txt"});  // the copy's own two files went
 }
 
+// A file of the name the copy is about to write, put into its half meanwhile, is neither written
+// over nor removed: the copy makes its files only where nothing stands, and removes only those.
+TEST_F(CopyInto, AFileThatComesInTheHalfUnderTheCopysNameIsLeftAsItIs) {
+  testing_disc::LatchDisc latch(folderDisc);
+  latch.hold("Horoscope.jar");
+  std::future<int> copied = std::async(std::launch::async, [&] { return copy(latch); });
+  ASSERT_TRUE(latch.waitUntilHeld("Horoscope.jar"));
+  fs::path half;
+  for (const auto& entry : fs::directory_iterator(destination)) half = entry.path();
+  ASSERT_NE(half.filename().string().find(".Horoscope.part-"), std::string::npos) << half;
+  std::ofstream(half / "Horoscope.jar") << "theirs";
+  latch.release("Horoscope.jar");
+
+  EXPECT_EQ(copied.get(), EEXIST);
+  EXPECT_EQ(tree(half), std::vector<std::string>{"Horoscope.jar"}) << "the copy's own file went, theirs stayed";
+  EXPECT_EQ(readFile(half / "Horoscope.jar"), "theirs");
+  EXPECT_FALSE(fs::exists(destination / "Horoscope"));
+}
+
 // Refusals before anything is written, with what a person is to be told.
 TEST_F(CopyInto, RefusedBeforeWritingWithTheReason) {
   fs::create_directory_symlink(scratch.root() / "nowhere", destination / "Horoscope");
