@@ -48,6 +48,17 @@ class CopyInto : public testing::Test {
     }
   }
 
+  // Starts the copy through `latch` and holds it at the JAR; the copy's half, once the copy waits
+  // there (empty where it never came).
+  fs::path startHeldAtTheJar(testing_disc::LatchDisc& latch, std::future<int>& copied) {
+    latch.hold("Horoscope.jar");
+    copied = std::async(std::launch::async, [&] { return copy(latch); });
+    if (!latch.waitUntilHeld("Horoscope.jar")) return {};
+    fs::path half;
+    for (const auto& entry : fs::directory_iterator(destination)) half = entry.path();
+    return half.filename().string().find(".Horoscope.part-") == std::string::npos ? fs::path() : half;
+  }
+
   testing_disc::TempDisc disc, scratch;
   fs::path destination = scratch.root() / "Games";
   std::shared_ptr<disc::FolderDisc> folderDisc;
@@ -83,12 +94,9 @@ TEST_F(CopyInto, WhatStandsUnderAGuessableWorkingNameIsLeftAlone) {
 // what someone else put into the copy's half meanwhile stays too, with the folder that holds it.
 TEST_F(CopyInto, WhatComesMeanwhileIsLeftAndOnlyTheCopysOwnIsRemoved) {
   testing_disc::LatchDisc latch(folderDisc);
-  latch.hold("Horoscope.jar");
-  std::future<int> copied = std::async(std::launch::async, [&] { return copy(latch); });
-  ASSERT_TRUE(latch.waitUntilHeld("Horoscope.jar"));
-  fs::path half;
-  for (const auto& entry : fs::directory_iterator(destination)) half = entry.path();
-  ASSERT_NE(half.filename().string().find(".Horoscope.part-"), std::string::npos) << half;
+  std::future<int> copied;
+  const fs::path half = startHeldAtTheJar(latch, copied);
+  ASSERT_FALSE(half.empty()) << "the copy waits at the JAR in a half of its own";
   std::ofstream(half / "theirs.txt") << "theirs";
   fs::create_directories(destination / "Horoscope");
   std::ofstream(destination / "Horoscope/mine.txt") << "mine";
@@ -103,12 +111,9 @@ TEST_F(CopyInto, WhatComesMeanwhileIsLeftAndOnlyTheCopysOwnIsRemoved) {
 // over nor removed: the copy makes its files only where nothing stands, and removes only those.
 TEST_F(CopyInto, AFileThatComesInTheHalfUnderTheCopysNameIsLeftAsItIs) {
   testing_disc::LatchDisc latch(folderDisc);
-  latch.hold("Horoscope.jar");
-  std::future<int> copied = std::async(std::launch::async, [&] { return copy(latch); });
-  ASSERT_TRUE(latch.waitUntilHeld("Horoscope.jar"));
-  fs::path half;
-  for (const auto& entry : fs::directory_iterator(destination)) half = entry.path();
-  ASSERT_NE(half.filename().string().find(".Horoscope.part-"), std::string::npos) << half;
+  std::future<int> copied;
+  const fs::path half = startHeldAtTheJar(latch, copied);
+  ASSERT_FALSE(half.empty()) << "the copy waits at the JAR in a half of its own";
   std::ofstream(half / "Horoscope.jar") << "theirs";
   latch.release("Horoscope.jar");
 
