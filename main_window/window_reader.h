@@ -2,9 +2,9 @@
 // The chosen item's own text (F4, the item menu's «Читать»): found, read, decoded and made into the
 // reader's document off the window thread (controls::NewestAnswer), with the pictures an HTML text
 // shows from the item's folder; the reader (text_reader.h) opens when it has come, the busy cursor
-// showing meanwhile, so the key never waits for the disc. Where there is no text, or it cannot be read or is no text, the
-// window's badge says so in a word until the next choice. Closing the reader gives the list the
-// focus again.
+// showing meanwhile, so the key never waits for the disc. Where there is no text, or it cannot be
+// read or is no text, the window's badge says so in a word until the next choice. Closing the
+// reader gives the list the focus again.
 #include <QPointer>
 #include <QThreadPool>
 
