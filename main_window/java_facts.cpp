@@ -10,6 +10,7 @@
 #include "main_window/design_font.h"
 #include "main_window/disc_text.h"
 #include "java/midlet.h"
+#include "text/plain_html.h"
 
 namespace main_window {
 namespace {
@@ -17,6 +18,10 @@ namespace {
 // At the foot of the thumbnail pane, inside its frame; the icon at its left.
 const QRect kIcon(498, 240, 20, 20);
 const QRect kLine(522, 240, 260, 20);
+
+// A suite's own words as the line shows them and a screen reader hears them: a control character
+// in a manifest is a visible sign, never sent on raw.
+QString visible(const QString& words) { return QString::fromStdU16String(text::visibleControls(words.toStdU16String())); }
 
 QString sizeText(uint64_t bytes) {
   if (bytes < 1024) return QString::fromUtf8("%1 байт").arg(bytes);
@@ -91,6 +96,8 @@ void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
       answer.line = QString::fromUtf8("Файлы программы не читаются");
       answer.details = QString::fromUtf8(e.what());
     }
+    answer.line = visible(answer.line);
+    answer.details = visible(answer.details);
     return answer;
   });
 }

@@ -75,7 +75,7 @@ TEST_F(JavaWindow, FactsIconAndFaultWordsFromAFolderDiscAndAnImage) {
 TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
   const std::string marked = jar_maker::makeJar(
       {{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-Name", "<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT"},
-                                                      {"MIDlet-Vendor", "<b>BOLD</b>"}, {"MIDlet-Version", "1.0"},
+                                                      {"MIDlet-Vendor", "<b>BOLD</b>\x1b[2J"}, {"MIDlet-Version", "1.0"},
                                                       {"MIDlet-1", "CT, , t.Main"}})},
        {"t/Main.class", "CLASSBYTES-0123456789"}});
   disc.write("Data/Java/Data/F003/F003.jar", marked);
@@ -85,9 +85,13 @@ TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
   openWithItems({{1, 4}});
   key(Qt::Key_Down);
   key(Qt::Key_Down);
-  const QString words = QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT · <b>BOLD</b> · 1.0 · %1 байт").arg(marked.size());
+  const QString words =
+      QString::fromUtf8("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">CT · <b>BOLD</b>␛[2J · 1.0 · %1 байт").arg(marked.size());
   ASSERT_TRUE(QTest::qWaitFor([&] { return says(words); }, 10000)) << (factsLine() ? factsLine()->caption().toStdString() : "none");
   EXPECT_EQ(factsLine()->textFormat(), Qt::PlainText);
+  // The manifest's ESC is a visible sign, on the line and to a screen reader.
+  EXPECT_FALSE(factsLine()->accessibleName().contains(QChar(0x1B))) << factsLine()->accessibleName().toStdString();
+  EXPECT_FALSE(factsLine()->hint().contains(QChar(0x1B)));
   EXPECT_EQ(qt_fixture::shownToolTip(factsLine()), factsLine()->hint()) << "the tool-tip shows the manifest's words, not what they mark up";
 
   key(Qt::Key_Down);

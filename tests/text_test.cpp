@@ -193,6 +193,7 @@ TEST(HtmlPictures, OnlyNamesOfTheItemsOwnFolder) {
 TEST(PlainHtml, ADiscsWordsAreNeverMarkup) {
   EXPECT_EQ(text::plainAsHtml(u"<b>BOLD</b> & \"q\"\n  two\x1b[2J\x7f"),
             u"<p style=\"white-space:pre\">&lt;b&gt;BOLD&lt;/b&gt; &amp; &quot;q&quot;<br>  two\u241b[2J\u2421</p>");
+  EXPECT_EQ(text::visibleControls(u"a\x1b[2J\tb\nc\x7f\x9b\u2028"), u"a\u241b[2J\tb\nc\u2421\uFFFD\u2028");
 }
 
 TEST(HtmlBounds, NestingBlocksAndRunsAreBounded) {

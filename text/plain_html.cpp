@@ -1,6 +1,26 @@
 #include "text/plain_html.h"
 
 namespace text {
+namespace {
+
+// A control character's visible sign (U+2400 and on; DEL U+2421; C1 as the replacement sign),
+// or the character itself.
+char16_t visible(char16_t c) {
+  if (c < 0x20) return static_cast<char16_t>(0x2400 + c);
+  if (c == 0x7F) return u'\u2421';
+  if (c >= 0x80 && c <= 0x9F) return u'\uFFFD';
+  return c;
+}
+
+}  // namespace
+
+std::u16string visibleControls(std::u16string_view text) {
+  std::u16string shown(text);
+  for (char16_t& c : shown) {
+    if (c != u'\t' && c != u'\n') c = visible(c);
+  }
+  return shown;
+}
 
 std::u16string plainAsHtml(std::u16string_view text) {
   std::u16string html = u"<p style=\"white-space:pre\">";
@@ -14,13 +34,7 @@ std::u16string plainAsHtml(std::u16string_view text) {
       case u'\n': html += u"<br>"; break;
       case u'\t': html += c; break;
       default:
-        if (c < 0x20) {
-          html += static_cast<char16_t>(0x2400 + c);
-        } else if (c == 0x7F) {
-          html += u'\u2421';
-        } else {
-          html += c;
-        }
+        html += visible(c);
     }
   }
   html += u"</p>";
