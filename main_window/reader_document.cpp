@@ -72,10 +72,14 @@ QString blocksOfLines(QString text) {
         break;
       }
     }
-    if (text[cut].isLowSurrogate()) --cut;
-    out.append(QStringView(text).mid(copied, cut - copied));
-    out.append(QLatin1Char('\n'));
-    copied = cut;
+    if (text[cut - 1] == QChar::LineSeparator) {
+      text[cut - 1] = QLatin1Char('\n');  // the line's own break ends the block: no empty line after it
+    } else {
+      if (text[cut].isLowSurrogate()) --cut;
+      out.append(QStringView(text).mid(copied, cut - copied));
+      out.append(QLatin1Char('\n'));
+      copied = cut;
+    }
     begun = cut;
     lines = 1;
   }

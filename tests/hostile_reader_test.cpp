@@ -27,6 +27,21 @@ using testing_disc::cp;
 // A colour no page here has: where it shows, the picture outside the disc was read.
 const QColor kOutsideColour(0, 255, 1);
 
+// A line too long for one block goes on in blocks of its own, and what is shown is the text: no
+// line is added, and the break that ends a short line before it is the block's own.
+TEST(ReaderDocument, ALongLineAfterShortOnesMakesNoEmptyLine) {
+  QString text;
+  for (int k = 0; k < 15; ++k) text += QString(200, QLatin1Char('a')) + QLatin1Char('\n');
+  text += QString(3 * main_window::kBlockChars, QLatin1Char('x'));
+  const QString blocks = main_window::blocksOfLines(text);
+  EXPECT_FALSE(blocks.contains(QStringLiteral("\n\n")));
+  EXPECT_FALSE(blocks.contains(QString(QChar::LineSeparator) + QLatin1Char('\n')));
+  QString shown = blocks;
+  shown.replace(QChar::LineSeparator, QLatin1Char('\n')).remove(QLatin1Char('\n'));
+  EXPECT_EQ(shown, QString(text).remove(QLatin1Char('\n'))) << "only breaks differ";
+  for (const QString& block : blocks.split(QLatin1Char('\n'))) EXPECT_LE(block.size(), 2 * main_window::kBlockChars);
+}
+
 class HostileReader : public window_fixture::LivingWindow {
  protected:
   main_window::TextReader* reader() const { return form_->findChild<main_window::TextReader*>("TextReader"); }
