@@ -1,10 +1,13 @@
 #include "disc/cp1251.h"
 
+#include "disc/large_pages.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 #include <unicode/ustring.h>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -46,6 +49,30 @@ void appendUtf8(std::string& out, char16_t c) {
   }
 }
 
+// The one conversion from UTF-8: with a substitute, what is not UTF-8 becomes it; without one,
+// such text gives nothing.
+std::optional<std::u16string> fromUtf8(std::string_view text, std::optional<char16_t> substitute) {
+  std::u16string wide;
+  reserveInLargePages(wide, text.size());
+  wide.resize(text.size());
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  auto* to = reinterpret_cast<UChar*>(wide.data());
+  const auto capacity = static_cast<int32_t>(wide.size());
+  const auto size = static_cast<int32_t>(text.size());
+  if (substitute) {
+    u_strFromUTF8WithSub(to, capacity, &length, text.data(), size, *substitute, nullptr, &status);
+  } else {
+    u_strFromUTF8(to, capacity, &length, text.data(), size, &status);
+  }
+  if (U_FAILURE(status)) {
+    if (!substitute) return std::nullopt;
+    return std::u16string(text.size(), *substitute);
+  }
+  wide.resize(static_cast<size_t>(length));
+  return wide;
+}
+
 }  // namespace
 
 // Filled from ICU's own converter, so the mapping is ICU's.
@@ -69,9 +96,27 @@ std::array<char16_t, 256> singleByteTable(const char* icuName) {
 
 std::array<char16_t, 256> makeCp1251Table() { return tables().toUnicode; }
 
-std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table) {
-  std::u16string out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
+std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table, bool unifyLineEnds) {
+  std::u16string out;
+  reserveInLargePages(out, text.size());
+  out.resize(text.size());
+  char16_t* to = out.data();
+  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = from + text.size();
+  if (!unifyLineEnds) {
+    while (from != end) *to++ = table[*from++];
+    return out;
+  }
+  while (from != end) {
+    const unsigned char byte = *from++;
+    if (byte != '\r') {
+      *to++ = table[byte];
+    } else {
+      *to++ = u'\n';
+      if (from != end && *from == '\n') ++from;
+    }
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
@@ -96,26 +141,12 @@ bool isUtf8(std::string_view text) {
   return true;
 }
 
-std::optional<std::u16string> utf8ToUtf16(std::string_view text) {
-  std::u16string wide(text.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  wide.resize(static_cast<size_t>(length));
-  return wide;
-}
+std::optional<std::u16string> utf8ToUtf16(std::string_view text) { return fromUtf8(text, std::nullopt); }
+
+std::u16string utf8ToUtf16(std::string_view text, char16_t substitute) { return *fromUtf8(text, substitute); }
 
 std::string utf8ToCp1251(std::string_view utf8) {
-  std::u16string wide(utf8.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
-                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), u'?', nullptr,
-                       &status);
-  if (U_FAILURE(status)) return std::string(utf8.size(), '?');
-  wide.resize(static_cast<size_t>(length));
+  const std::u16string wide = utf8ToUtf16(utf8, u'?');
   const auto& map = tables().fromUnicode;
   std::string out;
   out.reserve(wide.size());

@@ -1,6 +1,7 @@
 #pragma once
-// The disc's text is windows-1251. This is the one place where it meets Unicode: for display,
-// for collation and for looking file names up on a host that shows them as UTF-8.
+// The disc's text is windows-1251: here it meets Unicode, for display, for collation and for
+// looking file names up on a host that shows them as UTF-8. The tables of the other single-byte
+// code pages an item's text may be in are made here too, and every conversion from UTF-8.
 #include <array>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ inline const std::array<char16_t, 256>& cp1251Table() {
 
 inline char16_t cp1251ToUnicode(unsigned char byte) { return cp1251Table()[byte]; }
 
-// Bytes of a single-byte code page as UTF-16, through its table.
-std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table);
+// Bytes of a single-byte code page as UTF-16, through its table; with `unifyLineEnds`, CR LF and a
+// lone CR become LF in the same pass (the byte CR is CR in every such code page).
+std::u16string singleByteToUtf16(std::string_view text, const std::array<char16_t, 256>& table, bool unifyLineEnds = false);
 std::u16string cp1251ToUtf16(std::string_view text);
 std::string cp1251ToUtf8(std::string_view text);
 
@@ -33,6 +35,8 @@ std::string cp1251ToUtf8(std::string_view text);
 bool isUtf8(std::string_view text);
 // `text` as UTF-16 where it is UTF-8 throughout; nothing where it is not.
 std::optional<std::u16string> utf8ToUtf16(std::string_view text);
+// `text` as UTF-16, each sequence that is not UTF-8 as `substitute`.
+std::u16string utf8ToUtf16(std::string_view text, char16_t substitute);
 
 // Characters windows-1251 cannot hold become '?'. Invalid UTF-8 becomes '?' too.
 std::string utf8ToCp1251(std::string_view utf8);

@@ -34,6 +34,17 @@ void* allocateLarge(size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+void reserveInLargePages(std::u16string& text, size_t units) {
+  text.reserve(units);
+  const size_t bytes = units * sizeof(char16_t);
+  if (bytes < kLargeFrom) return;
+  // The buffer is the heap's, mapped and not yet touched: the advice covers its whole huge pages.
+  const auto start = reinterpret_cast<uintptr_t>(text.data());
+  const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = (start + bytes) & ~(kHugePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: fine if refused
+}
+
 void releaseLarge(void* memory, size_t bytes) {
   if (!memory) return;
   if (bytes < kLargeFrom) {

@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 namespace disc {
 
 // Zeroed memory of at least `bytes`; small requests come from the ordinary heap.
 void* allocateLarge(size_t bytes);
 void releaseLarge(void* memory, size_t bytes);
+
+// Room for `units` in `text`, its pages 2 MiB ones where the kernel offers them: a large text's
+// first touch of each 4 KiB page would be a fault of its own.
+void reserveInLargePages(std::u16string& text, size_t units);
 
 template <typename T>
 struct LargePageAllocator {

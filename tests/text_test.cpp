@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <filesystem>
 #include <set>
@@ -52,6 +53,17 @@ std::string utf16(std::string_view utf8Text, bool littleEndian) {
   return out;
 }
 
+// `utf8Text` (letters windows-1251 holds) in the single-byte code page ICU knows as `icuName`.
+std::string inCodePage(std::string_view utf8Text, const char* icuName) {
+  const std::array<char16_t, 256> table = disc::singleByteTable(icuName);
+  std::string out;
+  for (const char16_t c : disc::cp1251ToUtf16(cp(utf8Text))) {
+    const auto byte = std::find(table.begin(), table.end(), c);
+    out += byte == table.end() ? '?' : static_cast<char>(byte - table.begin());
+  }
+  return out;
+}
+
 std::string repeated(std::string_view text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
@@ -69,6 +81,9 @@ struct DecodeCase {
 TEST(TextDecoding, TheBytesDecideTheirCodePage) {
   const std::string privet = "Привет, мир";
   const std::string longText = repeated("Нарезка звука: выберите начало и конец. ", 500);
+  const std::string sentence = "Программа для телефона, которая будит вас по утрам.";
+  const std::string paragraph = "Игра «Тетрис» — классическая головоломка: складывайте фигуры, чтобы собрать ряды.";
+  const std::string dosText = "Игра Тетрис: складывайте фигуры.\r\nСобирайте ряды, пока можете.";  // IBM866 has no «» or —
   const DecodeCase cases[] = {
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + privet, {}, Encoding::Utf8, privet},
       {"a UTF-16 LE mark", "\xFF\xFE" + utf16(privet + "\r\n", true), {}, Encoding::Utf16LE, privet + "\n"},
@@ -97,6 +112,18 @@ TEST(TextDecoding, TheBytesDecideTheirCodePage) {
       {"HTML saying UTF-8 that is windows-1251", "<meta charset=utf-8>" + cp("Привет"), {.html = true, .cutShort = false},
        Encoding::Windows1251, "<meta charset=utf-8>Привет"},
       {"a charset in a plain text is text", "charset=koi8-r " + privet, {}, Encoding::Utf8, "charset=koi8-r " + privet},
+      {"HTML saying IBM866", "<meta charset=cp866>" + inCodePage("Привет", "IBM866"), {.html = true, .cutShort = false},
+       Encoding::Ibm866, "<meta charset=cp866>Привет"},
+      // Nothing declares these: the text itself tells.
+      {"KOI8-R", inCodePage(longText, "KOI8-R"), {}, Encoding::Koi8R, longText},
+      {"IBM866 with CR LF", inCodePage(dosText, "IBM866"), {}, Encoding::Ibm866, "Игра Тетрис: складывайте фигуры.\nСобирайте ряды, пока можете."},
+      {"one sentence of KOI8-R", inCodePage(sentence, "KOI8-R"), {}, Encoding::Koi8R, sentence},
+      {"a word of KOI8-R is too short to tell", inCodePage("Да", "KOI8-R"), {}, Encoding::Windows1251,
+       utf8(disc::cp1251ToUtf16(inCodePage("Да", "KOI8-R")))},
+      {"UTF-16 LE without its mark", utf16(longText + "\r\n", true), {}, Encoding::Utf16LE, longText + "\n"},
+      {"UTF-16 BE without its mark", utf16(paragraph, false), {}, Encoding::Utf16BE, paragraph},
+      {"English UTF-16 without its mark", utf16("readme\r\n", true), {}, Encoding::Utf16LE, "readme\n"},
+      {"one letter of UTF-16 is no text", utf16("A", true), {}, std::nullopt, ""},
   };
   for (const DecodeCase& c : cases) {
     const std::optional<text::DecodedText> decoded = text::decodeText(c.bytes, c.options);

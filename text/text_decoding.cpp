@@ -1,23 +1,28 @@
 #include "text/text_decoding.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 
 #include "disc/cp1251.h"
+#include "text/code_page_guess.h"
 
 namespace text {
 namespace {
 
 constexpr size_t kCharsetWindow = 4096;
+constexpr size_t kOpening = 64 * 1024;  // what is tried as UTF-8 before the whole is
 
 bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 const std::array<char16_t, 256>& koi8rTable() {
   static const std::array<char16_t, 256> table = disc::singleByteTable("KOI8-R");
+  return table;
+}
+
+const std::array<char16_t, 256>& ibm866Table() {
+  static const std::array<char16_t, 256> table = disc::singleByteTable("IBM866");
   return table;
 }
 
@@ -43,18 +48,6 @@ size_t unfinishedUtf8(std::string_view bytes) {
   return 0;
 }
 
-// UTF-8 as UTF-16, U+FFFD for what is not UTF-8.
-std::u16string fromUtf8(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, bytes.data(),
-                       static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(static_cast<size_t>(length));
-  return out;
-}
-
 bool onlyAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -74,8 +67,8 @@ void unifyLineEnds(std::u16string& text) {
   text.erase(to, text.end());
 }
 
-DecodedText finished(DecodedText decoded, bool cutShort) {
-  unifyLineEnds(decoded.text);
+DecodedText finished(DecodedText decoded, bool cutShort, bool lineEndsUnified = false) {
+  if (!lineEndsUnified) unifyLineEnds(decoded.text);
   if (!cutShort && !decoded.text.empty() && decoded.text.back() == u'\x1A') decoded.text.pop_back();
   return decoded;
 }
@@ -93,15 +86,18 @@ DecodedText decodeAs(std::string_view bytes, Encoding encoding, bool cutShort) {
     case Encoding::Utf8: {
       const size_t unfinished = unfinishedUtf8(bytes);
       const std::string_view whole = bytes.substr(0, bytes.size() - (cutShort ? unfinished : 0));
-      decoded.text = fromUtf8(whole);
+      decoded.text = disc::utf8ToUtf16(whole, u'\uFFFD');
       break;
     }
     case Encoding::Windows1251:
-      decoded.text = disc::cp1251ToUtf16(bytes);
-      break;
     case Encoding::Koi8R:
-      decoded.text = disc::singleByteToUtf16(bytes, koi8rTable());
-      break;
+    case Encoding::Ibm866: {
+      const auto& table = encoding == Encoding::Koi8R    ? koi8rTable()
+                          : encoding == Encoding::Ibm866 ? ibm866Table()
+                                                         : disc::cp1251Table();
+      decoded.text = disc::singleByteToUtf16(bytes, table, true);
+      return finished(std::move(decoded), cutShort, true);
+    }
   }
   return finished(std::move(decoded), cutShort);
 }
@@ -123,6 +119,7 @@ std::optional<Encoding> declaredCharset(std::string_view html) {
     if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
     if (name == "windows-1251" || name == "cp1251" || name == "x-cp1251" || name == "win-1251") return Encoding::Windows1251;
     if (name == "koi8-r" || name == "koi8r" || name == "koi8") return Encoding::Koi8R;
+    if (name == "ibm866" || name == "cp866" || name == "866" || name == "x-cp866") return Encoding::Ibm866;
     return std::nullopt;  // a charset we do not read: the bytes decide
   }
   return std::nullopt;
@@ -132,19 +129,29 @@ std::optional<DecodedText> decodeText(std::string_view bytes, DecodeOptions opti
   if (startsWith(bytes, "\xEF\xBB\xBF")) return decodeAs(bytes.substr(3), Encoding::Utf8, options.cutShort);
   if (startsWith(bytes, "\xFF\xFE")) return decodeAs(bytes.substr(2), Encoding::Utf16LE, options.cutShort);
   if (startsWith(bytes, "\xFE\xFF")) return decodeAs(bytes.substr(2), Encoding::Utf16BE, options.cutShort);
-  if (std::memchr(bytes.data(), 0, bytes.size())) return std::nullopt;
-  std::optional<Encoding> declared = options.html ? declaredCharset(bytes) : std::nullopt;
-  if (declared == Encoding::Utf8 || (!declared && !onlyAscii(bytes))) {
-    // UTF-8 only where it is UTF-8 through and through (a letter cut at the end aside): a file
-    // that says it is but is not was written in the disc's code page all the same.
-    const size_t unfinished = unfinishedUtf8(bytes);
-    if (std::optional<std::u16string> text = disc::utf8ToUtf16(bytes.substr(0, bytes.size() - unfinished))) {
-      if (unfinished && !options.cutShort) text->push_back(u'\uFFFD');
-      return finished(DecodedText{.text = std::move(*text), .encoding = Encoding::Utf8}, options.cutShort);
-    }
-    declared = Encoding::Windows1251;
+  if (std::memchr(bytes.data(), 0, bytes.size())) {
+    const std::optional<Encoding> order = unmarkedUtf16(bytes);
+    if (!order) return std::nullopt;
+    return decodeAs(bytes, *order, options.cutShort);
   }
-  return decodeAs(bytes, declared.value_or(Encoding::Windows1251), options.cutShort);
+  const std::optional<Encoding> declared = options.html ? declaredCharset(bytes) : std::nullopt;
+  if (declared && declared != Encoding::Utf8) return decodeAs(bytes, *declared, options.cutShort);
+  if (declared == Encoding::Utf8 || !onlyAscii(bytes)) {
+    // UTF-8 only where it is UTF-8 through and through (a letter cut at the end aside): a file
+    // that says it is but is not was written in the disc's code page all the same. Its opening
+    // tells most texts that are not at once, before room is made for the whole.
+    const size_t unfinished = unfinishedUtf8(bytes);
+    std::string_view opening = bytes.substr(0, std::min(bytes.size() - unfinished, kOpening));
+    opening.remove_suffix(unfinishedUtf8(opening));
+    if (disc::isUtf8(opening)) {
+      if (std::optional<std::u16string> text = disc::utf8ToUtf16(bytes.substr(0, bytes.size() - unfinished))) {
+        if (unfinished && !options.cutShort) text->push_back(u'\uFFFD');
+        return finished(DecodedText{.text = std::move(*text), .encoding = Encoding::Utf8}, options.cutShort);
+      }
+    }
+    if (declared) return decodeAs(bytes, Encoding::Windows1251, options.cutShort);
+  }
+  return decodeAs(bytes, singleByteCodePage(bytes), options.cutShort);
 }
 
 }  // namespace text
