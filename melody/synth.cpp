@@ -20,6 +20,15 @@ void quietenFluidSynth() {
   });
 }
 
+// FluidSynth's own gain (0.2) leaves an ordinary song near -18 dBFS, quieter than anything else
+// on the desktop; this one brings it near -6 dBFS. A dense song would go past full scale: the
+// limiter below takes it down to its ceiling.
+constexpr double kGain = 0.8;
+constexpr float kCeiling = 0.891f;  // -1 dBFS
+constexpr size_t kLimiterStep = 64;  // frames under one gain: 1.5 ms
+// The limiter's gain comes back by this much of the way to 1 each step: about a third of a second.
+constexpr float kRelease = float(kLimiterStep) / (0.3f * kSampleRate);
+
 constexpr uint64_t kTailFrames = uint64_t{kSampleRate} * 4;  // the longest a last note may ring
 constexpr uint64_t kQuietEnough = kSampleRate / 10;          // this long silent after the end: over
 
@@ -38,6 +47,7 @@ Synth::Synth(const std::string& soundFont) : soundFont_(soundFont) {
   fluid_settings_setint(settings_, "synth.lock-memory", 0);
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // one thread uses it at a time
   fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  fluid_settings_setnum(settings_, "synth.gain", kGain);
   // A telephone of the melodies' time sounded 16 to 64 notes at once; more would only cost time.
   fluid_settings_setint(settings_, "synth.polyphony", 64);
   synth_ = new_fluid_synth(settings_);
@@ -92,6 +102,27 @@ void Synth::stop() {
   framesLeft_ = 0;
   quietFrames_ = 0;
   ending_ = false;
+  limiterGain_ = 1.0f;
+}
+
+// No sample past the ceiling: a step whose peak would pass it is taken down at once, for the
+// whole step (a loud onset masks the change), and the gain comes back smoothly after.
+void Synth::limit(float* left, float* right, size_t frames) {
+  for (size_t from = 0; from < frames; from += kLimiterStep) {
+    const size_t to = std::min(frames, from + kLimiterStep);
+    float peak = 0;
+    for (size_t i = from; i < to; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    const float released = limiterGain_ + (1.0f - limiterGain_) * kRelease;
+    const float wanted = peak * released > kCeiling ? kCeiling / peak : released;
+    const float first = wanted < limiterGain_ ? wanted : limiterGain_;
+    const float step = (wanted - first) / static_cast<float>(to - from);
+    for (size_t i = from; i < to; ++i) {
+      const float gain = first + step * static_cast<float>(i - from + 1);
+      left[i] *= gain;
+      right[i] *= gain;
+    }
+    limiterGain_ = wanted;
+  }
 }
 
 size_t Synth::render(int16_t* into, size_t frames) {
@@ -103,6 +134,7 @@ size_t Synth::render(int16_t* into, size_t frames) {
   left.resize(frames);
   right.resize(frames);
   fluid_synth_write_float(synth_, static_cast<int>(frames), left.data(), 0, 1, right.data(), 0, 1);
+  limit(left.data(), right.data(), frames);
   bool silent = true;
   for (size_t i = 0; i < frames; ++i) {
     const auto sample = [](float v) { return static_cast<int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };

@@ -1,6 +1,7 @@
 #pragma once
 // The synthesiser: FluidSynth with a General MIDI SoundFont, rendering a melody into 16-bit
-// stereo frames at 44.1 kHz on whatever thread calls it, with no audio driver of its own. The
+// stereo frames at 44.1 kHz on whatever thread calls it, with no audio driver of its own; an
+// ordinary song peaks near -6 dBFS and a limiter keeps a dense one from clipping. The
 // player's clock is the samples rendered, so two renders of one file are the same samples. The
 // SoundFont is read from its file once, when the synthesiser is made; FluidSynth keeps its samples
 // for the process, and each melody gets a synthesiser of its own on them (where the last one
@@ -48,6 +49,7 @@ class Synth {
 
  private:
   void dropPlayer();
+  void limit(float* left, float* right, size_t frames);
 
   _fluid_hashtable_t* settings_ = nullptr;
   _fluid_synth_t* synth_ = nullptr;
@@ -57,6 +59,7 @@ class Synth {
   uint64_t framesLeft_ = 0;    // a bound on the rest however the file's events run
   uint64_t quietFrames_ = 0;   // silent frames in a row since the player ended
   bool ending_ = false;        // the player has ended: the notes' tails are rendered out
+  float limiterGain_ = 1.0f;   // what the limiter multiplies by now
 };
 
 }  // namespace melody

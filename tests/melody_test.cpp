@@ -71,6 +71,21 @@ TEST(MelodyRender, OneA4IsA440HzPeakForTheNoteThenSilence) {
   EXPECT_LE(loudest(samples, frames - kSecond / 10, frames), melody::kQuiet) << "it ends in silence";
 }
 
+double dbfs(int sample) { return 20 * std::log10(sample / 32767.0); }
+
+// As loud as the desktop's other sounds, and never past full scale however many notes strike.
+TEST(MelodyRender, AnOrdinarySongPeaksNearMinusSixAndADenseOneNeverClips) {
+  const std::vector<int16_t> ordinary = renderAll(synth(), ordinarySong());
+  EXPECT_NEAR(dbfs(loudest(ordinary, 0, ordinary.size() / 2)), -6.0, 2.0);
+  const std::vector<int16_t> dense = renderAll(synth(), denseSong());
+  const int densePeak = loudest(dense, 0, dense.size() / 2);
+  EXPECT_LE(dbfs(densePeak), -0.9) << "the limiter's ceiling is -1 dBFS";
+  EXPECT_GT(dbfs(densePeak), -3.0) << "the limiter takes it down only as far as its ceiling";
+  // The first note of the ordinary song comes out as loud with the dense one before it: the
+  // limiter starts each melody afresh.
+  EXPECT_EQ(ordinary, renderAll(synth(), ordinarySong()));
+}
+
 TEST(MelodyRender, TwoRendersAreTheSameSamples) {
   const std::string file = oneNote(60, 480, 0);
   const std::vector<int16_t> first = renderAll(synth(), file);
