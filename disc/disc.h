@@ -17,6 +17,7 @@
 // outlive the Disc that opened it; a DiscPath means something only to the Disc that resolved it.
 #include <any>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <memory>
@@ -40,6 +41,9 @@ struct DiscPath {
   // where the disc's names are. What messages name the file by.
   std::string found;
   uint64_t size = 0;  // of an existing file, as the disc gives it
+  // When the entry was last changed, where the disc records it (a host folder's time, an image's
+  // record of the entry): what a copy of it keeps.
+  std::optional<timespec> modified;
   // Where the disc keeps the entry, in its own terms (a host path, an image's sectors): read only
   // by the disc that resolved the path.
   std::any place;

@@ -169,9 +169,13 @@ class FolderSink : public CopySink {
       written += static_cast<size_t>(w);
     }
   }
-  void endFile() override {
+  void endFile(const std::optional<timespec>& modified) override {
     const int fd = std::exchange(file_, Fd()).release();
+    if (modified) setTime(fd, *modified);
     if (::close(fd) != 0) failCopy(errno);
+  }
+  void dateFolder(const fs::path& relative, const timespec& modified) override {
+    setTime(relative.empty() ? top_.get() : folderBelow(Fd(::dup(top_.get())), relative, false).get(), modified);
   }
   const std::string& name() const { return name_; }
   // The copy stands in its place now: nothing of it is the half's to remove any more.
@@ -197,6 +201,11 @@ class FolderSink : public CopySink {
     fs::path relative;
     bool folder;
   };
+  // A time the host cannot keep (before 1970 on some file systems) leaves the copy's own.
+  static void setTime(int fd, const timespec& modified) {
+    const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_NOW}, modified};
+    ::futimens(fd, times);
+  }
   Fd folderOf(const fs::path& relative) const { return folderBelow(Fd(::dup(top_.get())), relative.parent_path(), false); }
   int parent_;
   std::string name_;
@@ -273,9 +282,14 @@ bool writeCopy(const Disc& disc, const CopyPlan& plan, CopySink& sink, CopyProgr
       sink.write(buffer.get(), n);
       progress.bytesDone += n;
     }
-    sink.endFile();
+    sink.endFile(file.from.modified);
   }
-  return !stop.stop_requested();
+  if (stop.stop_requested()) return false;
+  // The deepest first: dating a folder is no change to the one that holds it.
+  for (auto folder = plan.folders.rbegin(); folder != plan.folders.rend(); ++folder) {
+    if (folder->from.modified) sink.dateFolder(fs::path(folder->to), *folder->from.modified);
+  }
+  return true;
 }
 
 bool copyOut(const Disc& disc, const DiscPath& from, const fs::path& root, const fs::path& relative, CopyProgress& progress,

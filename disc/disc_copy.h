@@ -1,6 +1,6 @@
 #pragma once
 // Copies a folder of a disc (with its subfolders) onto the host, for the desktop to open what an
-// image holds. The copy is made beside its place and renamed into it whole: a half copy is never
+// image holds; each file and folder keeps the time the disc records for it, as `cp -p` does. The copy is made beside its place and renamed into it whole: a half copy is never
 // found where a whole one is expected, and whatever was copied when it fails or is stopped is
 // removed again, and only that (the half copies of a process that died are swept from the cache
 // by the next copy). Every
@@ -48,10 +48,12 @@ class CopySink {
   virtual uint64_t room() const = 0;
   // Made in order, parents first; "" is the top itself.
   virtual void makeFolder(const std::filesystem::path& relative) = 0;
-  // A new file; its bytes come by write until endFile.
+  // A new file; its bytes come by write until endFile, which gives it the disc's time.
   virtual void startFile(const std::filesystem::path& relative) = 0;
   virtual void write(const char* bytes, size_t count) = 0;
-  virtual void endFile() = 0;
+  virtual void endFile(const std::optional<timespec>& modified) = 0;
+  // A folder made before gets the disc's time, once everything in it is written.
+  virtual void dateFolder(const std::filesystem::path& relative, const timespec& modified) = 0;
 };
 
 // What a copy of the folder `from` holds, listed and checked against the bounds of copyOut (an

@@ -32,11 +32,13 @@ std::string realLocation(const fs::path& path) {
   return out;
 }
 
-bool entryExists(const fs::path& path, bool* isDirectory, uint64_t* size = nullptr) {
+// What `path` is, where it leads once its links are followed; false where nothing is there.
+bool entryExists(const fs::path& path, DiscPath& entry) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
-  *isDirectory = S_ISDIR(info.st_mode);
-  if (size) *size = static_cast<uint64_t>(info.st_size);
+  entry.folder = S_ISDIR(info.st_mode);
+  entry.size = static_cast<uint64_t>(info.st_size);
+  entry.modified = info.st_mtim;
   return true;
 }
 
@@ -46,8 +48,8 @@ struct Lookup {
 };
 
 Lookup findEntry(const fs::path& folder, const std::string& name) {
-  bool isDirectory = false;
-  if (entryExists(folder / name, &isDirectory)) return {name};
+  DiscPath found;
+  if (entryExists(folder / name, found)) return {name};
   if (errno == EACCES) return {std::nullopt, true};
 
   DIR* dir = ::opendir(folder.c_str());
@@ -137,7 +139,7 @@ Disc::Step FolderDisc::step(const DiscPath& folder, const std::string& name) con
     step.kind = Step::Kind::Outside;
     return step;
   }
-  step.kind = entryExists(host, &entry.folder, &entry.size) ? Step::Kind::Found : Step::Kind::Dangling;
+  step.kind = entryExists(host, entry) ? Step::Kind::Found : Step::Kind::Dangling;
   if (step.kind == Step::Kind::Found) entry.state = DiscPath::State::Exists;
   return step;
 }
@@ -177,10 +179,10 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
     if (isLink(path) && !leadsInside(path)) continue;
     DiscEntry out;
     out.name = std::string(name);
-    if (!entryExists(path, &out.folder, &out.size)) continue;
+    if (!entryExists(path, out.path)) continue;
     out.path.state = DiscPath::State::Exists;
-    out.path.folder = out.folder;
-    out.path.size = out.size;
+    out.folder = out.path.folder;
+    out.size = out.path.size;
     out.path.place = path;
     out.path.found = foundBelow(folder.found, out.name);
     entries.push_back(std::move(out));

@@ -127,8 +127,10 @@ bool ImageDisc::readSectors(uint32_t first, uint32_t count, char* into) const {
   return source_->readSectors(first, count, into);
 }
 
-DiscPath ImageDisc::entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size) {
+DiscPath ImageDisc::entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size,
+                              std::optional<timespec> modified) {
   DiscPath path;
+  path.modified = modified;
   path.state = DiscPath::State::Exists;
   path.folder = folder;
   path.found = found;
@@ -184,7 +186,7 @@ Disc::Step ImageDisc::step(const DiscPath& folder, const std::string& name) cons
     return step;
   }
   step.kind = Step::Kind::Found;
-  step.entry = entryPath(foundBelow(folder.found, entry.name), entry.folder, entry.extent, entry.size);
+  step.entry = entryPath(foundBelow(folder.found, entry.name), entry.folder, entry.extent, entry.size, entry.modified);
   return step;
 }
 
@@ -205,7 +207,7 @@ std::vector<DiscEntry> ImageDisc::list(const DiscPath& path) const {
   for (const ImageEntry& entry : *entries) {
     if (!entry.linkTarget.empty()) continue;  // links are followed by path, never listed through
     out.push_back({entry.name, entry.folder, entry.size,
-                   entryPath(foundBelow(path.found, entry.name), entry.folder, entry.extent, entry.size)});
+                   entryPath(foundBelow(path.found, entry.name), entry.folder, entry.extent, entry.size, entry.modified)});
   }
   return out;
 }

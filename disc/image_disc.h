@@ -38,7 +38,8 @@ class ImageDisc : public Disc {
 
  private:
   // An entry's path; its place is its first sector.
-  static DiscPath entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size);
+  static DiscPath entryPath(const std::string& found, bool folder, uint32_t extent, uint64_t size,
+                            std::optional<timespec> modified = std::nullopt);
   using Listing = std::shared_ptr<const std::vector<ImageEntry>>;
   // The entries of the folder at `extent`, read once however many paths lead there (a damaged
   // image's folders may hold themselves); null when it cannot be read.

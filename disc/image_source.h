@@ -3,6 +3,7 @@
 // 2,336-byte sectors, a BIN/CUE pair, or a Nero image; and the ISO 9660 volume found in them,
 // whose folders iso_folders reads.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ struct ImageEntry {
   uint32_t extent = 0;  // the first sector
   uint64_t size = 0;
   std::string linkTarget;  // a Rock Ridge symbolic link's target; empty for others
+  std::optional<timespec> modified;  // the record's date, where it holds one
 };
 
 class ImageSource {

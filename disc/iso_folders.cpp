@@ -2,6 +2,7 @@
 
 #include <unicode/ustring.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -163,6 +164,19 @@ RockRidge rockRidgeOf(ImageSource& source, const Record& record, uint8_t skip, u
   return rr;
 }
 
+// A record's date: years since 1900, month, day, hour, minute, second, and the zone's offset from
+// UTC in quarter hours. Nothing where it is all zero (not recorded) or no date.
+std::optional<timespec> recordedTime(const unsigned char* at) {
+  using namespace std::chrono;
+  const year_month_day date{year{1900 + at[0]}, month{at[1]}, day{at[2]}};
+  const auto offset = static_cast<signed char>(at[6]);
+  if (!date.ok() || at[3] > 23 || at[4] > 59 || at[5] > 59 || offset < -48 || offset > 52) return std::nullopt;
+  const int64_t days = sys_days(date).time_since_epoch().count();
+  timespec time{};
+  time.tv_sec = static_cast<time_t>(days * 86400 + at[3] * 3600 + at[4] * 60 + at[5] - offset * 900);
+  return time;
+}
+
 // The size of the folder at `extent`, from its own "." record.
 std::optional<uint32_t> folderSizeAt(ImageSource& source, uint32_t extent) {
   const auto bytes = readBytes(source, extent, kSectorBytes);
@@ -225,6 +239,7 @@ std::optional<std::vector<ImageEntry>> readIsoFolder(ImageSource& source, const 
     entry.folder = (record.bytes[25] & kFolderFlag) != 0;
     entry.extent = little32(record.bytes + 2);
     entry.size = little32(record.bytes + 10);
+    entry.modified = recordedTime(record.bytes + 18);
     if (volume.rockRidge && !volume.joliet) {
       RockRidge rr = rockRidgeOf(source, record, volume.suspSkip, continuationBudget);
       if (rr.relocated) continue;

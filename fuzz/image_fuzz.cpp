@@ -22,7 +22,8 @@ class MemorySink : public disc::CopySink {
   void makeFolder(const std::filesystem::path&) override {}
   void startFile(const std::filesystem::path&) override {}
   void write(const char*, size_t count) override { written_ += count; }
-  void endFile() override {}
+  void endFile(const std::optional<timespec>&) override {}
+  void dateFolder(const std::filesystem::path&, const timespec&) override {}
 
  private:
   uint64_t written_ = 0;

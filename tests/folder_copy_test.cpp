@@ -1,6 +1,8 @@
 // "Copy the folder to…" out of a folder disc and out of an image: byte for byte into the folder
 // picked, nothing replaced, and a cancelled copy leaves nothing behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -66,6 +68,20 @@ std::shared_ptr<const disc::Disc> borrowed(const disc::Disc& disc) {
   return std::shared_ptr<const disc::Disc>(&disc, [](const disc::Disc*) {});
 }
 
+// Times a disc of 2004 would hold: the image records them to the second.
+constexpr time_t kSetupTime = 1083827289;  // 2004-05-06 07:08:09 UTC
+constexpr time_t kDocsTime = 1041476645;   // 2003-01-02 03:04:05 UTC
+
+void setTime(const fs::path& path, time_t when) {
+  const timespec times[2] = {{.tv_sec = when, .tv_nsec = 0}, {.tv_sec = when, .tv_nsec = 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+time_t modified(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec : -1;
+}
+
 class FolderCopy : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +89,8 @@ class FolderCopy : public testing::Test {
     disc.write("Data/Soft/Prog/setup.exe", binary);
     disc.write("Data/Soft/Prog/Docs/readme.txt", "read me\r\n");
     disc.makeFolder("Data/Soft/Prog/Docs/Empty");
+    setTime(disc.root() / "Data/Soft/Prog/setup.exe", kSetupTime);
+    setTime(disc.root() / "Data/Soft/Prog/Docs", kDocsTime);
     testing_images::makeIso(disc.root(), disc.root() / "soft.iso", testing_images::kJolietAndRockRidge);
   }
   std::vector<std::shared_ptr<const disc::Disc>> discs() {
@@ -95,6 +113,9 @@ TEST_F(FolderCopy, FromAFolderDiscAndFromAnImageByteForByte) {
     EXPECT_EQ(readFile(expected / "Docs" / "readme.txt"), "read me\r\n");
     EXPECT_TRUE(fs::is_directory(expected / "Docs" / "Empty"));
     EXPECT_TRUE(fs::is_empty(expected / "Docs" / "Empty"));
+    // Each file and folder keeps its time on the disc, as cp -p keeps it.
+    EXPECT_EQ(modified(expected / "setup.exe"), kSetupTime);
+    EXPECT_EQ(modified(expected / "Docs"), kDocsTime) << "a folder's time stays once its files are written";
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(destination.path().toStdString())) ++entries;
     EXPECT_EQ(entries, 1) << "the copy and nothing beside it";
