@@ -9,6 +9,7 @@
 #include "controls/text_label.h"
 #include "main_window/design_font.h"
 #include "main_window/disc_text.h"
+#include "main_window/note_look.h"
 #include "java/midlet.h"
 #include "text/plain_html.h"
 
@@ -106,15 +107,13 @@ void JavaFacts::show(Answer answer) {
   if (form_.chosenItem() != answer.item || !answer.suite || answer.line.isEmpty()) return;
   shown_ = answer.item;
   if (!answer.entriesChecked && answer.whole) ask(answer.item, true);  // the CRC pass, now that the line shows
-  // The badge's look: the tab strip's amber on the tab captions' blue; a fault in white.
-  const QColor colour = answer.fault ? QColor(Qt::white) : controls::tColor(kAmber);
-  line_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 0 8px; }")
-                           .arg(colour.name(), controls::tColor(kTabCaption).name()));
+  line_->setStyleSheet(noteStyleSheet(answer.fault ? QColor(Qt::white) : controls::tColor(kAmber)));  // a fault in white
   line_->setCaption(answer.fault ? QString::fromUtf8("⚠ ") + answer.line : answer.line);
   line_->setHint(answer.details);
   line_->setAccessibleName(QString::fromUtf8("О программе: ") + answer.line);
   line_->raise();
   line_->show();
+  form_.placeItemNote();
   // A screen reader hears it with the item's description.
   form_.controls().LabelAbout->setAccessibleDescription(answer.line);
   if (!answer.icon.isNull()) {  // the CRC pass's answer leaves the icon shown
@@ -128,6 +127,7 @@ void JavaFacts::hide() {
   shown_.reset();
   line_->hide();
   icon_->hide();
+  form_.placeItemNote();
   form_.controls().LabelAbout->setAccessibleDescription(QString());
 }
 

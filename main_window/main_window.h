@@ -245,10 +245,11 @@ class TForm1 : public QWidget {
   void showHomeTabLook(int category);
   QString whereItLives(int category) const;
   bool typeAheadUnderWay() const;
-  // The badge on the thumbnail pane: what became of the chosen item's melody or copy.
-  void showMelodyMark(const QString& text, const QString& spoken, const QString& hint);
-  void melodyMarkGone(const QString& spoken);
-  void hideMelodyMark();
+  // The item's note on the thumbnail pane: what became of the chosen item's melody, text or copy.
+  void showItemNote(const QString& text, const QString& spoken, const QString& hint);
+  void itemNoteGone(const QString& spoken);
+  void hideItemNote();
+  void placeItemNote();
   void stopMelodyOnOtherChoice();
   void showJavaFacts();
 
@@ -278,8 +279,8 @@ class TForm1 : public QWidget {
   bool dragging_ = false;
   QPoint dragOffset_;
   MelodyPlayerMaker makeMelodyPlayer_;
-  std::optional<ListedItem> noteItem_;  // whose note the badge shows (a melody that could not play, a copy made)
-  controls::TextLabel* melodyMark_ = nullptr;  // the badge, made when first shown
+  std::optional<ListedItem> notedItem_;  // whose note shows (a melody that could not play, a copy made)
+  controls::TextLabel* itemNote_ = nullptr;  // the item's note, made when first shown
   std::unique_ptr<TForm2> unshownViewer_;
   // The features, made when first used; they go before what they use.
   std::unique_ptr<WindowMelody> melody_;

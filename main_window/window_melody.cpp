@@ -52,20 +52,20 @@ melody::MelodyPlayer::Listener WindowMelody::listener() {
 void WindowMelody::started() {
   if (!playing_) return;
   const QString title = discText(form_.catalogue_.Title(playing_->category, playing_->item));
-  form_.showMelodyMark(QString::fromUtf8("♪ Играет мелодия"), QString::fromUtf8("Играет мелодия: %1").arg(title), QString());
+  form_.showItemNote(QString::fromUtf8("♪ Играет мелодия"), QString::fromUtf8("Играет мелодия: %1").arg(title), QString());
 }
 
 void WindowMelody::ended() {
   if (!std::exchange(playing_, std::nullopt)) return;
-  form_.melodyMarkGone(QString::fromUtf8("Мелодия остановлена"));
+  form_.itemNoteGone(QString::fromUtf8("Мелодия остановлена"));
 }
 
 void WindowMelody::failed(const std::string& message, const std::string& detail) {
   if (!playing_) return;
   const TForm1::ListedItem item = *std::exchange(playing_, std::nullopt);
   const QString text = QString::fromStdString(message);
-  form_.showMelodyMark(text, text, QString::fromStdString(detail));
-  form_.noteItem_ = item;
+  form_.showItemNote(text, text, QString::fromStdString(detail));
+  form_.notedItem_ = item;
 }
 
 }  // namespace main_window

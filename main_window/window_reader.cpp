@@ -103,8 +103,8 @@ void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
 void WindowReader::show(Answer answer) {
   if (std::exchange(busyCursor_, false)) QApplication::restoreOverrideCursor();
   if (!answer.fault.isEmpty()) {
-    form_.showMelodyMark(answer.fault, answer.fault, answer.detail);
-    form_.noteItem_ = answer.item;
+    form_.showItemNote(answer.fault, answer.fault, answer.detail);
+    form_.notedItem_ = answer.item;
     return;
   }
   form_.stopMelody();

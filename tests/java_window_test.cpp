@@ -110,4 +110,25 @@ TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {
   EXPECT_TRUE(label("LabelAbout")->accessibleDescription().isEmpty());
 }
 
+// The item's note and the Java line are both read where they are: the note stands above the line,
+// whichever came first, and goes back down once the line is gone.
+TEST_F(JavaWindow, TheItemsNoteHidesNotTheJavaLine) {
+  openWithItems({{1, 3}});
+  const auto note = [&] { return form_->findChild<controls::TextLabel*>("ItemNote"); };
+  const auto noteShown = [&] { return note() && note()->isVisible(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return factsLine() && factsLine()->isVisible(); }, 10000));
+  key(Qt::Key_F4);  // the folder holds no text: the note says so
+  ASSERT_TRUE(QTest::qWaitFor(noteShown, 10000));
+  EXPECT_FALSE(note()->geometry().intersects(factsLine()->geometry()));
+  EXPECT_FALSE(note()->geometry().intersects(form_->findChild<QLabel*>("JavaIcon")->geometry()));
+
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);  // no suite: no line
+  key(Qt::Key_F4);
+  ASSERT_TRUE(QTest::qWaitFor(noteShown, 10000));
+  QTest::qWait(100);
+  ASSERT_FALSE(factsLine()->isVisible());
+  EXPECT_GT(note()->geometry().bottom(), factsLine()->geometry().top()) << "without the line, the note keeps its own place";
+}
+
 }  // namespace

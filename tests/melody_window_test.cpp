@@ -63,7 +63,7 @@ class MelodyWindow : public LivingWindow {
     key(Qt::Key_2, Qt::AltModifier);
     ASSERT_EQ(form().CurrentCategory, 4);
   }
-  controls::TextLabel* badge() const { return label("MelodyMark"); }
+  controls::TextLabel* badge() const { return label("ItemNote"); }
   bool badgeSays(const char* text) const { return badge() && badge()->isVisible() && badge()->caption() == QString::fromUtf8(text); }
   bool playing() { return QTest::qWaitFor([&] { return badgeSays("♪ Играет мелодия") && sounding > 0; }, 10000); }
   QString chosenTitle() { return line(form().SelectedLine)->caption(); }
@@ -167,7 +167,7 @@ TEST_F(MelodyWindow, TheScreenshotViewerStopsIt) {
 // What a screen reader is told: the badge's name as it starts and stops.
 std::vector<QString>* spoken = nullptr;
 void hearNames(QAccessibleEvent* event) {
-  if (spoken && event->type() == QAccessible::NameChanged && event->object()->objectName() == "MelodyMark") {
+  if (spoken && event->type() == QAccessible::NameChanged && event->object()->objectName() == "ItemNote") {
     spoken->push_back(QAccessible::queryAccessibleInterface(event->object())->text(QAccessible::Name));
   }
 }
@@ -287,17 +287,20 @@ TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
   QAction* copyEntry = menu->findChild<QAction*>("CopyFolder");
   ASSERT_TRUE(copyEntry->isEnabled());
   menu->close();
-  QTimer::singleShot(0, [&] {
-    const bool up = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!up || dialog->objectName() != "CopyDestinationDialog") {
-      ADD_FAILURE() << "no folder dialog";
-      if (dialog) dialog->close();
-      return;
-    }
-    dialog->findChild<QLineEdit*>("location")->setText(destination.path());
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-  });
+  const auto answerTheDialog = [&] {
+    QTimer::singleShot(0, [&] {
+      const bool up = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!up || dialog->objectName() != "CopyDestinationDialog") {
+        ADD_FAILURE() << "no folder dialog";
+        if (dialog) dialog->close();
+        return;
+      }
+      dialog->findChild<QLineEdit*>("location")->setText(destination.path());
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    });
+  };
+  answerTheDialog();
   copyEntry->trigger();
   // The copy is a job: the window is live while it runs, and the badge says when it is whole.
   EXPECT_TRUE(QTest::qWaitFor([&] { return badgeSays("✓ Скопировано"); }, 20000));
@@ -306,6 +309,17 @@ TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
   EXPECT_EQ(readFile(copy / "foto.jpg"), window_fixture::jpeg(QSize(80, 60)));
   ASSERT_TRUE(badgeSays("✓ Скопировано"));
   EXPECT_EQ(badge()->toolTip().toStdString(), copy.string());
+
+  // The same copy again finds its folder there: the box says so, and no word is left saying it was made.
+  qt_fixture::recorded().clear();
+  answerTheDialog();
+  copyEntry->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !qt_fixture::recorded().errors.isEmpty(); }, 20000));
+  EXPECT_TRUE(qt_fixture::recorded().errors.front().endsWith(QString::fromUtf8("ничего не скопировано")))
+      << qt_fixture::recorded().errors.front().toStdString();
+  EXPECT_FALSE(badge()->isVisible()) << "the newest word on the item is the failure's";
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form().findChild<QMenu*>("ItemMenu")->isVisible(); }, 1000));
   key(Qt::Key_Down);
   EXPECT_FALSE(badge()->isVisible()) << "the word goes with the next choice";
 }

@@ -66,7 +66,7 @@ class ReaderWindow : public window_fixture::LivingWindow {
   }
   QString expectedReadme() const { return QString::fromStdString(readme).remove(QLatin1Char('\r')); }
   QString badge() const {
-    const controls::TextLabel* mark = label("MelodyMark");
+    const controls::TextLabel* mark = label("ItemNote");
     return mark && mark->isVisible() ? mark->caption() : QString();
   }
 
@@ -154,7 +154,7 @@ TEST_F(ReaderWindow, NoTextAndABinaryFileAreOneWordOnTheBadge) {
   QTest::mouseClick(line(3), Qt::LeftButton);
   key(Qt::Key_F4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return badge() == QString::fromUtf8("Нет текста"); }, 5000)) << badge().toStdString();
-  EXPECT_EQ(label("MelodyMark")->hint(), QString::fromUtf8("В папке нет файла .txt, .htm или .html")) << "what a screen reader hears";
+  EXPECT_EQ(label("ItemNote")->hint(), QString::fromUtf8("В папке нет файла .txt, .htm или .html")) << "what a screen reader hears";
   QTest::mouseClick(line(4), Qt::LeftButton);
   EXPECT_TRUE(badge().isEmpty()) << "the word belongs to the item it was said of";
   key(Qt::Key_F4);
