@@ -1,10 +1,11 @@
 #pragma once
-// The disc's windows-1251 text as Qt shows it.
+// The disc's windows-1251 text as Qt shows it, each control character as its visible sign.
 #include <QString>
 
 #include <string_view>
 
 #include "disc/cp1251.h"
+#include "text/plain_html.h"
 
 namespace main_window {
 
@@ -15,7 +16,8 @@ inline constexpr size_t kMaxDescription = 20'000;  // the description pane and t
 
 inline QString discText(std::string_view bytes, size_t maxCharacters = kMaxCaption) {
   const bool cut = bytes.size() > maxCharacters;
-  const std::u16string text = disc::cp1251ToUtf16(bytes.substr(0, maxCharacters));
+  std::u16string text = disc::cp1251ToUtf16(bytes.substr(0, maxCharacters));
+  text::makeControlsVisible(text);  // a disc's ESC or BEL shows as its sign, and reaches no screen reader raw
   QString shown(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
   if (cut) shown += QChar(0x2026);  // …
   return shown;

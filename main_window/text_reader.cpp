@@ -8,6 +8,7 @@
 #include "controls/skin.h"
 #include "controls/tcolor.h"
 #include "main_window/design_font.h"
+#include "main_window/reader_view.h"
 #include "main_window/window_controls.h"
 
 namespace main_window {
@@ -30,13 +31,6 @@ void lookOf(View* view) {
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->verticalScrollBar()->setStyle(controls::skinStyle());
   view->verticalScrollBar()->setCursor(Qt::PointingHandCursor);
-}
-
-// `act` on the view as the editor it is.
-template <typename Act>
-auto onEditor(QAbstractScrollArea* view, Act act) {
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(view)) return act(plain);
-  return act(static_cast<QTextEdit*>(view));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // What a screen reader is told of the window: the sections and tabs as page tabs with a press
 // action and their keys, the list lines as the list's items, the corner glyphs and the link as
-// buttons. None of it changes what the window shows.
+// buttons, the reader's text with plain line breaks. None of it changes what the window shows.
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "item_list/grid_widget.h"
 #include "main_window/keyboard_help.h"
 #include "main_window/main_window.h"
+#include "main_window/reader_view.h"
 
 namespace main_window {
 namespace {
@@ -20,6 +21,10 @@ QAccessibleInterface* windowInterfaces(const QString& className, QObject* object
   }
   if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("ClientArea")) {
     return controls::containerInterface(widget, QAccessible::Pane);
+  }
+  if ((className == QLatin1String("QPlainTextEdit") || className == QLatin1String("QTextEdit")) &&
+      object->objectName() == QLatin1String("ReaderText")) {
+    return readerTextInterface(static_cast<QAbstractScrollArea*>(widget));
   }
   return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "text/html_bounds.h"
 #include "text/picture_names.h"
 #include "text/item_text.h"
+#include "text/plain_html.h"
 
 namespace main_window {
 namespace {
@@ -83,6 +84,7 @@ void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
         document->setPictures(folderPictures(*disc, folder, document->pictureNames(), stop));
         answer.content.document = document;
       } else {
+        text::makeControlsVisible(read.text);
         QString text = qText(read.text);
         read.text = std::u16string();
         if (read.cut) text += QStringLiteral("\n\n") + cutLine();

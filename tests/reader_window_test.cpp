@@ -34,6 +34,7 @@ class ReaderWindow : public window_fixture::LivingWindow {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     const std::string address = "http://127.0.0.1:" + std::to_string(server.serverPort());
     for (int n = 1; n <= 200; ++n) readme += "Строка " + std::to_string(n) + ": нарезка звука, выберите начало и конец.\r\n";
+    readme += "Конец\x1b[2J\r\n";  // a terminal's clear screen, as a text may hold one
     disc.write("Data/Java/Data/F001/readme.txt", cp(readme));
     disc.write("Data/Java/Data/F001/pic.png", jar_maker::tinyPng());
     disc.write("Data/Java/Data/F002/in.png", jar_maker::tinyPng());
@@ -64,7 +65,10 @@ class ReaderWindow : public window_fixture::LivingWindow {
   bool listHasFocusAgain() {
     return QTest::qWaitFor([&] { return !reader() && form_->findChild<QWidget*>("bsSkinStringGrid1")->hasFocus(); }, 5000);
   }
-  QString expectedReadme() const { return QString::fromStdString(readme).remove(QLatin1Char('\r')); }
+  // As the reader shows it: LF line ends, and the ESC as its sign.
+  QString expectedReadme() const {
+    return QString::fromStdString(readme).remove(QLatin1Char('\r')).replace(QChar(0x1B), QChar(0x241B));
+  }
   QString badge() const {
     const controls::TextLabel* mark = label("ItemNote");
     return mark && mark->isVisible() ? mark->caption() : QString();
@@ -96,6 +100,14 @@ TEST_F(ReaderWindow, F4ReadsTheTextFromAFolderDiscAndAnImageAndEscapeOrEnterGive
     ASSERT_TRUE(text && text->textInterface());
     EXPECT_EQ(text->text(QAccessible::Name), "Item 001");
     EXPECT_EQ(text->textInterface()->text(0, 20), expectedReadme().left(20));
+    // The whole of it with plain line breaks, though the document keeps sixteen lines to a block.
+    const int count = text->textInterface()->characterCount();
+    EXPECT_EQ(text->textInterface()->text(0, count).toStdString(), expectedReadme().toStdString());
+    EXPECT_EQ(text->text(QAccessible::Value).toStdString(), expectedReadme().toStdString());
+    int from = 0, to = 0;
+    const int inLine2 = static_cast<int>(expectedReadme().indexOf(QString::fromUtf8("Строка 2:"))) + 3;
+    EXPECT_EQ(text->textInterface()->textAtOffset(inLine2, QAccessible::LineBoundary, &from, &to).trimmed().toStdString(),
+              "Строка 2: нарезка звука, выберите начало и конец.");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), "Item 001");
 
     QScrollBar* bar = shown->view()->verticalScrollBar();

@@ -14,11 +14,15 @@ char16_t visible(char16_t c) {
 
 }  // namespace
 
-std::u16string visibleControls(std::u16string_view text) {
-  std::u16string shown(text);
-  for (char16_t& c : shown) {
+void makeControlsVisible(std::u16string& text) {
+  for (char16_t& c : text) {
     if (c != u'\t' && c != u'\n') c = visible(c);
   }
+}
+
+std::u16string visibleControls(std::u16string_view text) {
+  std::u16string shown(text);
+  makeControlsVisible(shown);
   return shown;
 }
 

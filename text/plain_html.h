@@ -13,5 +13,7 @@ std::u16string plainAsHtml(std::u16string_view text);
 // The same text with each control character (C0 but tab and line feed, DEL, C1) as its visible
 // sign, for a label or a screen reader: what it shows and says is harmless and can be seen.
 std::u16string visibleControls(std::u16string_view text);
+// The same, in place: a text of megabytes is not copied for it.
+void makeControlsVisible(std::u16string& text);
 
 }  // namespace text
