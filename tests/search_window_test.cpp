@@ -226,6 +226,21 @@ TEST_F(SearchWindow, EscapeAfterPageDownAndTheWheelGivesBackTheTopRow) {
   EXPECT_EQ(view(), before);
 }
 
+// A chosen line in the middle of the page comes back there: the top row is put back as it was, not
+// as far as the row alone would move it.
+TEST_F(SearchWindow, EscapeGivesBackALineInTheMiddleOfThePage) {
+  key(Qt::Key_2, Qt::AltModifier);
+  QTest::mouseClick(tab(4), Qt::LeftButton, {}, QPoint(1, 3));  // the melodies' wide list
+  for (int i = 0; i < 40; ++i) key(Qt::Key_Down);
+  for (int i = 0; i < 12; ++i) key(Qt::Key_Up);
+  const View before = view();
+  ASSERT_GT(before.topRow, 0);
+  ASSERT_LT(before.row, before.topRow + 24) << "the line is not the page's last";
+  search("item", "Найдено: 570");
+  key(Qt::Key_Escape);
+  EXPECT_EQ(view(), before);
+}
+
 TEST_F(SearchWindow, KeysWheelAndScrollBarMoveThroughManyFinds) {
   search("item", "Найдено: 570");
   auto* bar = form_->findChild<QScrollBar*>("bsSkinScrollBar1");
