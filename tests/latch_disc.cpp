@@ -26,6 +26,19 @@ void LatchDisc::releaseAll() {
   changed_.notify_all();
 }
 
+disc::DiscPath LatchDisc::resolve(std::string_view windowsPath) const {
+  {
+    const std::lock_guard lock(mutex_);
+    looked_.insert(std::string(windowsPath));
+  }
+  return inner_->resolve(windowsPath);
+}
+
+int LatchDisc::lookups(const std::string& part) const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count_if(looked_.begin(), looked_.end(), [&](const std::string& p) { return p.find(part) != std::string::npos; }));
+}
+
 int LatchDisc::opens(const std::string& part) const {
   const std::lock_guard lock(mutex_);
   return static_cast<int>(std::count_if(opened_.begin(), opened_.end(),

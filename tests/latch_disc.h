@@ -25,7 +25,10 @@ class LatchDisc : public disc::Disc {
   // True once a read of `part` is waiting, within a few seconds.
   bool waitUntilHeld(const std::string& part) const;
 
-  disc::DiscPath resolve(std::string_view windowsPath) const override { return inner_->resolve(windowsPath); }
+  // Paths looked up so far whose text contains `part`: a lookup is a read of the disc's folders too.
+  int lookups(const std::string& part) const;
+
+  disc::DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<disc::DiscFile> open(const disc::DiscPath& path) const override;
   std::vector<disc::DiscEntry> list(const disc::DiscPath& folder) const override { return inner_->list(folder); }
   std::string identity() const override { return inner_->identity(); }
@@ -41,6 +44,7 @@ class LatchDisc : public disc::Disc {
   mutable std::condition_variable changed_;
   std::set<std::string> held_;
   mutable std::multiset<std::string> opened_;
+  mutable std::multiset<std::string> looked_;
   mutable std::multiset<std::string> waiting_;
 };
 

@@ -57,6 +57,7 @@ TEST_F(PictureLoading, AWantOvertakenByAReadyPictureIsNeverRead) {
   latch->releaseAll();
   QTest::qWait(200);
   EXPECT_EQ(latch->opens("a.jpg"), 0);
+  EXPECT_EQ(latch->lookups("a.jpg"), 0) << "not even looked up: on a slow disc that is a read of its folders";
 }
 
 TEST_F(PictureLoading, PicturesReadAheadAreKeptWithinTheBudget) {
