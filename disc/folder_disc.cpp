@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -164,6 +165,20 @@ const fs::path& FolderDisc::hostOf(const DiscPath& path) const {
 std::unique_ptr<DiscFile> FolderDisc::open(const DiscPath& path) const {
   if (!path.exists() || hostOf(path).empty()) failWithErrno(ENOENT);
   return std::make_unique<HostFile>(hostOf(path));
+}
+
+std::vector<std::string> FolderDisc::linksLeaving(const DiscPath& folder) const {
+  std::vector<std::string> names;
+  if (!folder.exists() || !folder.folder) return names;
+  DIR* dir = ::opendir(hostOf(folder).c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const fs::path path = hostOf(folder) / entry->d_name;
+    if (entry->d_type != DT_DIR && isLink(path) && !leadsInside(path)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {

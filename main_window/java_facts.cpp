@@ -5,6 +5,7 @@
 
 #include "catalog/content_paths.h"
 #include "controls/panel.h"
+#include "disc/disc_names.h"
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
 #include "main_window/design_font.h"
@@ -69,8 +70,19 @@ void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
     Answer answer{.item = chosen, .suite = false, .line = {}, .details = {}, .fault = false, .icon = {}, .entriesChecked = entries,
                   .whole = false};
     try {
-      const java::MidletFacts f = java::readMidlet(*disc, disc->resolve(folder), {.icon = !entries, .entries = entries, .stop = stop});
+      const disc::DiscPath folderPath = disc->resolve(folder);
+      const java::MidletFacts f = java::readMidlet(*disc, folderPath, {.icon = !entries, .entries = entries, .stop = stop});
       if (f.stopped) return answer;  // for nobody: another item is chosen, or the window closes
+      if (f.jarName.empty()) {
+        // A JAR a person sees in the folder, passed over because it leads elsewhere, is said so.
+        for (const std::string& name : disc->linksLeaving(folderPath)) {
+          if (!disc::hasSuffix(name, ".jar")) continue;
+          answer.suite = answer.fault = true;
+          answer.line = visible(QString::fromUtf8("JAR вне диска"));
+          answer.details = visible(QString::fromUtf8("Файл «%1» — ссылка за пределы диска: он не читается").arg(QString::fromStdString(name)));
+          return answer;
+        }
+      }
       answer.suite = f.any();
       answer.whole = !f.sha1.empty();
       QStringList facts;

@@ -81,6 +81,12 @@ std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogu
       add(false, "java-unreadable", folderPath, std::string("the suite's files cannot be read: ") + e.what());
     }
   }
+  if (found.exists() && found.folder) {
+    // Passed over by the window as if it were not there (a copied disc's link to elsewhere).
+    for (const std::string& name : disc.linksLeaving(found)) {
+      add(true, "link-outside", folderPath + "\\" + disc::utf8ToCp1251(name), "a link leading off the disc: it is passed over, never read");
+    }
+  }
   if (catalogue.Description(c, i).empty() && !catalog::describedByAboutMidi(c)) {
     add(false, "description-missing", folderPath, "the item has no description: the pane stays empty");
   }

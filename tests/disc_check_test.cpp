@@ -93,6 +93,20 @@ TEST(DiscCheck, ADiscWithOnlyNotesIsClean) {
   EXPECT_EQ(report::runCheck({disc.root().string()}, ReportFormat::Text, std::tmpfile(), std::tmpfile()), 0);
 }
 
+// A file that is a link leading off the disc is passed over by the window, as if it were not there:
+// a note says it is there all the same, and the disc stays clean.
+TEST(DiscCheck, ALinkLeadingOffTheDiscIsANote) {
+  TempDisc disc, elsewhere;
+  writeCleanDisc(disc);
+  elsewhere.write("Game.jar", "PK");
+  fs::create_symlink(elsewhere.root() / "Game.jar", disc.root() / "Data/Java/Data/F2/Game.jar");
+  const auto lines = reportLines(disc);
+  EXPECT_EQ(lines.back(), "summary: 0 faults (0 in files, 0 in lines, 0 in categories, 0 in items), 1 notes; the disc is clean")
+      << joined(lines);
+  EXPECT_NE(joined(lines).find("Game.jar: a link leading off the disc: it is passed over, never read"), std::string::npos)
+      << joined(lines);
+}
+
 struct FaultCase {
   const char* name;
   std::function<void(const TempDisc&)> spoil;

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include <filesystem>
+
 #include "controls/text_label.h"
 #include "disc/disc.h"
+#include "disc_fixture.h"
 #include "image_fixture.h"
 #include "jar_maker.h"
 #include "main_window/main_window.h"
@@ -97,6 +100,20 @@ TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
   key(Qt::Key_Down);
   EXPECT_TRUE(QTest::qWaitFor([&] { return says(QString::fromUtf8("⚠ JAR повреждён: не сходится контрольная сумма")); }, 10000))
       << (factsLine() ? factsLine()->caption().toStdString() : "none");
+}
+
+// A JAR that is a link leading off the disc is never read: the line says why nothing is.
+TEST_F(JavaWindow, AJarLeadingOffTheDiscIsSaidSo) {
+  testing_disc::TempDisc elsewhere;
+  elsewhere.write("Game.jar", jar);
+  disc.makeFolder("Data/Java/Data/F003");
+  std::filesystem::create_symlink(elsewhere.root() / "Game.jar", disc.root() / "Data/Java/Data/F003/Game.jar");
+  openWithItems({{1, 3}});
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return says(QString::fromUtf8("⚠ JAR вне диска")); }, 10000))
+      << (factsLine() ? factsLine()->caption().toStdString() : "none");
+  EXPECT_EQ(factsLine()->hint(), QString::fromUtf8("Файл «Game.jar» — ссылка за пределы диска: он не читается"));
 }
 
 TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {

@@ -188,6 +188,23 @@ TEST(ItemText, OnlyTheFirstBytesPastTheBoundAndNoTextForBinaryFiles) {
   }
 }
 
+// A text that is a link leading off the disc is never read, and the person is told why nothing is.
+TEST(ItemText, ALinkLeadingOffTheDiscIsSaidSo) {
+  testing_disc::TempDisc disc, elsewhere;
+  elsewhere.write("secret.txt", "not the disc's");
+  disc.makeFolder("Item");
+  std::filesystem::create_symlink(elsewhere.root() / "secret.txt", disc.root() / "Item/readme.txt");
+  const disc::FolderDisc folderDisc(disc.root());
+  try {
+    text::readItemText(folderDisc, folderDisc.resolve("Item"));
+    ADD_FAILURE() << "read a file off the disc";
+  } catch (const text::TextError& e) {
+    EXPECT_EQ(e.kind(), text::TextError::Kind::Outside);
+    EXPECT_EQ(text::faultWord(e.kind()), "Текст вне диска");
+    EXPECT_STREQ(e.what(), "Файл «readme.txt» — ссылка за пределы диска: он не читается");
+  }
+}
+
 TEST(HtmlPictures, OnlyNamesOfTheItemsOwnFolder) {
   struct Case {
     std::u16string name;

@@ -41,6 +41,8 @@ std::string faultWord(TextError::Kind kind) {
       return "Нет текста";
     case TextError::Kind::NotText:
       return "Не текст";
+    case TextError::Kind::Outside:
+      return "Текст вне диска";
     case TextError::Kind::Unreadable:
       break;
   }
@@ -83,7 +85,15 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder, std:
   } catch (const std::exception& e) {
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
-  if (!file) throw TextError(TextError::Kind::NoText, "В папке нет файла .txt, .htm или .html");
+  if (!file) {
+    // A text a person sees in the folder, passed over because it leads elsewhere, is said so.
+    for (const std::string& name : disc.linksLeaving(folder)) {
+      if (isHtmlName(name) || disc::hasSuffix(name, ".txt")) {
+        throw TextError(TextError::Kind::Outside, "Файл «" + name + "» — ссылка за пределы диска: он не читается");
+      }
+    }
+    throw TextError(TextError::Kind::NoText, "В папке нет файла .txt, .htm или .html");
+  }
   return readItemText(disc, *file, kMaxTextBytes, stop);
 }
 

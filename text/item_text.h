@@ -24,6 +24,7 @@ class TextError : public std::runtime_error {
     NoText,      // the folder holds no text file (or is not there)
     NotText,     // the file is no text (NUL bytes)
     Unreadable,  // the disc could not read it
+    Outside,     // the folder's only text is a link leading off the disc
   };
   TextError(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
   Kind kind() const { return kind_; }
