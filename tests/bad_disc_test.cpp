@@ -150,7 +150,7 @@ TEST_F(BadDisc, OddBytesInTheDatabases) {
   open({{"dbsoft.mob", "1@Nul\0inside@F@d\r\n1@Undefined \x98 byte@G@e\r\n1@Lone\rCR@H@f\r\n1@Cut\x1A" "away@I@g\r\n\x1A" "1@Never@J@h\r\n"s}});
   EXPECT_EQ(line(1)->caption(), "Cut");
   EXPECT_EQ(line(2)->caption(), "LoneCR");
-  EXPECT_EQ(line(3)->caption(), QString::fromUtf8("Nul") + QChar(0) + "inside");
+  EXPECT_EQ(line(3)->caption(), QString::fromUtf8("Nul\u2400inside")) << "a NUL shows as its visible sign";
   EXPECT_EQ(line(4)->caption(), QString::fromUtf8("Undefined \uFFFD byte"));
   EXPECT_EQ(line(5)->caption(), "");
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty());
