@@ -48,20 +48,29 @@ struct Lookup {
   bool denied = false;  // the folder cannot be searched or listed
 };
 
+// The names in the host folder `folder`, "." and ".." left out, in the order it gives them;
+// nothing where it cannot be read, with errno saying why.
+std::optional<std::vector<std::string>> namesIn(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 Lookup findEntry(const fs::path& folder, const std::string& name) {
   DiscPath found;
   if (entryExists(folder / name, found)) return {name};
   if (errno == EACCES) return {std::nullopt, true};
 
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return {std::nullopt, errno == EACCES};
+  const std::optional<std::vector<std::string>> names = namesIn(folder);
+  if (!names) return {std::nullopt, errno == EACCES};
   NameMatch match(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    match.offer(candidate);
-  }
-  ::closedir(dir);
+  for (const std::string& candidate : *names) match.offer(candidate);
   return {match.best()};
 }
 
@@ -168,32 +177,27 @@ std::unique_ptr<DiscFile> FolderDisc::open(const DiscPath& path) const {
 }
 
 std::vector<std::string> FolderDisc::linksLeaving(const DiscPath& folder) const {
-  std::vector<std::string> names;
-  if (!folder.exists() || !folder.folder) return names;
-  DIR* dir = ::opendir(hostOf(folder).c_str());
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const fs::path path = hostOf(folder) / entry->d_name;
-    if (entry->d_type != DT_DIR && isLink(path) && !leadsInside(path)) names.emplace_back(entry->d_name);
+  std::vector<std::string> leaving;
+  if (!folder.exists() || !folder.folder) return leaving;
+  for (std::string& name : namesIn(hostOf(folder)).value_or(std::vector<std::string>())) {
+    const fs::path path = hostOf(folder) / name;
+    if (isLink(path) && !leadsInside(path)) leaving.push_back(std::move(name));
   }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(leaving.begin(), leaving.end());
+  return leaving;
 }
 
 std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
   std::vector<DiscEntry> entries;
   if (!folder.exists() || !folder.folder) return entries;
   const fs::path& host = hostOf(folder);
-  DIR* dir = ::opendir(host.c_str());
-  if (!dir) failWithErrno(errno);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const fs::path path = host / entry->d_name;
+  std::optional<std::vector<std::string>> names = namesIn(host);
+  if (!names) failWithErrno(errno);
+  for (std::string& name : *names) {
+    const fs::path path = host / name;
     if (isLink(path) && !leadsInside(path)) continue;
     DiscEntry out;
-    out.name = std::string(name);
+    out.name = std::move(name);
     if (!entryExists(path, out.path)) continue;
     out.path.state = DiscPath::State::Exists;
     out.folder = out.path.folder;
@@ -202,7 +206,6 @@ std::vector<DiscEntry> FolderDisc::list(const DiscPath& folder) const {
     out.path.found = foundBelow(folder.found, out.name);
     entries.push_back(std::move(out));
   }
-  ::closedir(dir);
   return entries;
 }
 
