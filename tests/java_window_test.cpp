@@ -10,6 +10,7 @@
 #include "controls/text_label.h"
 #include "disc/disc.h"
 #include "disc_fixture.h"
+#include "fifo_watch.h"
 #include "image_fixture.h"
 #include "jar_maker.h"
 #include "main_window/main_window.h"
@@ -105,7 +106,7 @@ TEST_F(JavaWindow, ASuitesWordsAreNoMarkupAndItsDamageIsSaidAfterTheLine) {
 // A JAR that is a link leading off the disc is never read: the line says why nothing is.
 TEST_F(JavaWindow, AJarLeadingOffTheDiscIsSaidSo) {
   testing_disc::TempDisc elsewhere;
-  elsewhere.write("Game.jar", jar);
+  const testing_fifo::FifoWatch fifo(elsewhere.root() / "Game.jar");
   disc.makeFolder("Data/Java/Data/F003");
   std::filesystem::create_symlink(elsewhere.root() / "Game.jar", disc.root() / "Data/Java/Data/F003/Game.jar");
   openWithItems({{1, 3}});
@@ -114,6 +115,7 @@ TEST_F(JavaWindow, AJarLeadingOffTheDiscIsSaidSo) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return says(QString::fromUtf8("⚠ JAR вне диска")); }, 10000))
       << (factsLine() ? factsLine()->caption().toStdString() : "none");
   EXPECT_EQ(factsLine()->hint(), QString::fromUtf8("Файл «Game.jar» — ссылка за пределы диска: он не читается"));
+  EXPECT_FALSE(fifo.opened());
 }
 
 TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {

@@ -13,6 +13,7 @@
 #include "disc/cp1251.h"
 #include "disc/folder_disc.h"
 #include "disc_fixture.h"
+#include "fifo_watch.h"
 #include "text/html_bounds.h"
 #include "text/picture_names.h"
 #include "text/plain_html.h"
@@ -191,7 +192,7 @@ TEST(ItemText, OnlyTheFirstBytesPastTheBoundAndNoTextForBinaryFiles) {
 // A text that is a link leading off the disc is never read, and the person is told why nothing is.
 TEST(ItemText, ALinkLeadingOffTheDiscIsSaidSo) {
   testing_disc::TempDisc disc, elsewhere;
-  elsewhere.write("secret.txt", "not the disc's");
+  const testing_fifo::FifoWatch fifo(elsewhere.root() / "secret.txt");  // an open would hang: it is seen instead
   disc.makeFolder("Item");
   std::filesystem::create_symlink(elsewhere.root() / "secret.txt", disc.root() / "Item/readme.txt");
   const disc::FolderDisc folderDisc(disc.root());
@@ -203,6 +204,7 @@ TEST(ItemText, ALinkLeadingOffTheDiscIsSaidSo) {
     EXPECT_EQ(text::faultWord(e.kind()), "Текст вне диска");
     EXPECT_STREQ(e.what(), "Файл «readme.txt» — ссылка за пределы диска: он не читается");
   }
+  EXPECT_FALSE(fifo.opened());
 }
 
 TEST(HtmlPictures, OnlyNamesOfTheItemsOwnFolder) {
