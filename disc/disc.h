@@ -100,9 +100,10 @@ class Disc {
   // A name that tells this disc from others and changes when the disc does; for an image, what
   // its cached copies are kept under.
   virtual std::string identity() const = 0;
-  // The names of the folder's entries that are links leading off the disc, which `list` leaves out
-  // and nothing opens: for saying why a file a person sees there is passed over.
-  virtual std::vector<std::string> linksLeaving(const DiscPath& /*folder*/) const { return {}; }
+  // The folder's entries that are links leading off the disc, which `list` leaves out and nothing
+  // opens (each path names nothing, as outside), in name order: for saying why a file a person
+  // sees there is passed over, by the same rules that choose among the listed ones.
+  virtual std::vector<DiscEntry> linksLeaving(const DiscPath& /*folder*/) const { return {}; }
   // The most bytes the disc can hold; what its files claim beyond this in all is damage.
   virtual uint64_t capacity() const { return UINT64_MAX; }
   // True for a folder on the host: the desktop opens its folders where they are.

@@ -176,14 +176,18 @@ std::unique_ptr<DiscFile> FolderDisc::open(const DiscPath& path) const {
   return std::make_unique<HostFile>(hostOf(path));
 }
 
-std::vector<std::string> FolderDisc::linksLeaving(const DiscPath& folder) const {
-  std::vector<std::string> leaving;
+std::vector<DiscEntry> FolderDisc::linksLeaving(const DiscPath& folder) const {
+  std::vector<DiscEntry> leaving;
   if (!folder.exists() || !folder.folder) return leaving;
-  for (std::string& name : namesIn(hostOf(folder)).value_or(std::vector<std::string>())) {
+  std::vector<std::string> names = namesIn(hostOf(folder)).value_or(std::vector<std::string>());
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names) {
     const fs::path path = hostOf(folder) / name;
-    if (isLink(path) && !leadsInside(path)) leaving.push_back(std::move(name));
+    if (!isLink(path) || leadsInside(path)) continue;
+    DiscPath outside = DiscPath::none(DiscPath::State::Outside);
+    outside.found = foundBelow(folder.found, name);
+    leaving.push_back({.name = std::move(name), .folder = false, .size = 0, .path = std::move(outside)});
   }
-  std::sort(leaving.begin(), leaving.end());
   return leaving;
 }
 

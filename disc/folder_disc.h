@@ -17,7 +17,7 @@ class FolderDisc : public Disc {
 
   std::unique_ptr<DiscFile> open(const DiscPath& path) const override;
   std::vector<DiscEntry> list(const DiscPath& folder) const override;
-  std::vector<std::string> linksLeaving(const DiscPath& folder) const override;
+  std::vector<DiscEntry> linksLeaving(const DiscPath& folder) const override;
   std::string identity() const override { return realRoot_; }
   bool onHost() const override { return true; }
   std::optional<std::filesystem::path> hostPath(const DiscPath& path) const override;

@@ -75,11 +75,10 @@ void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
       if (f.stopped) return answer;  // for nobody: another item is chosen, or the window closes
       if (f.jarName.empty()) {
         // A JAR a person sees in the folder, passed over because it leads elsewhere, is said so.
-        for (const std::string& name : disc->linksLeaving(folderPath)) {
-          if (!disc::hasSuffix(name, ".jar")) continue;
+        if (const std::optional<disc::DiscEntry> passed = disc::firstFileEndingIn(disc->linksLeaving(folderPath), {".jar"})) {
           answer.suite = answer.fault = true;
-          answer.line = visible(QString::fromUtf8("JAR вне диска"));
-          answer.details = visible(QString::fromUtf8("Файл «%1» — ссылка за пределы диска: он не читается").arg(QString::fromStdString(name)));
+          answer.line = QString::fromUtf8("JAR вне диска");
+          answer.details = visible(QString::fromUtf8("Файл «%1» — ссылка за пределы диска: он не читается").arg(QString::fromStdString(passed->name)));
           return answer;
         }
       }

@@ -83,8 +83,8 @@ std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogu
   }
   if (found.exists() && found.folder) {
     // Passed over by the window as if it were not there (a copied disc's link to elsewhere).
-    for (const std::string& name : disc.linksLeaving(found)) {
-      add(true, "link-outside", folderPath + "\\" + disc::utf8ToCp1251(name), "a link leading off the disc: it is passed over, never read");
+    for (const disc::DiscEntry& link : disc.linksLeaving(found)) {
+      add(true, "link-outside", folderPath + "\\" + disc::utf8ToCp1251(link.name), "a link leading off the disc: it is passed over, never read");
     }
   }
   if (catalogue.Description(c, i).empty() && !catalog::describedByAboutMidi(c)) {

@@ -31,7 +31,7 @@ class LatchDisc : public disc::Disc {
   disc::DiscPath resolve(std::string_view windowsPath) const override;
   std::unique_ptr<disc::DiscFile> open(const disc::DiscPath& path) const override;
   std::vector<disc::DiscEntry> list(const disc::DiscPath& folder) const override { return inner_->list(folder); }
-  std::vector<std::string> linksLeaving(const disc::DiscPath& folder) const override { return inner_->linksLeaving(folder); }
+  std::vector<disc::DiscEntry> linksLeaving(const disc::DiscPath& folder) const override { return inner_->linksLeaving(folder); }
   std::string identity() const override { return inner_->identity(); }
   bool onHost() const override { return inner_->onHost(); }
   std::optional<std::filesystem::path> hostPath(const disc::DiscPath& path) const override { return inner_->hostPath(path); }

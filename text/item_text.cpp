@@ -86,11 +86,10 @@ ItemText readItemText(const disc::Disc& disc, const disc::DiscPath& folder, std:
     throw TextError(TextError::Kind::Unreadable, e.what());
   }
   if (!file) {
-    // A text a person sees in the folder, passed over because it leads elsewhere, is said so.
-    for (const std::string& name : disc.linksLeaving(folder)) {
-      if (isHtmlName(name) || disc::hasSuffix(name, ".txt")) {
-        throw TextError(TextError::Kind::Outside, "Файл «" + name + "» — ссылка за пределы диска: он не читается");
-      }
+    // A text a person sees in the folder, passed over because it leads elsewhere, is said so:
+    // the one the same rule would have chosen.
+    if (const std::optional<disc::DiscEntry> passed = firstTextAmong(disc.linksLeaving(folder))) {
+      throw TextError(TextError::Kind::Outside, "Файл «" + passed->name + "» — ссылка за пределы диска: он не читается");
     }
     throw TextError(TextError::Kind::NoText, "В папке нет файла .txt, .htm или .html");
   }
