@@ -68,7 +68,7 @@ inline std::string foundBelow(std::string_view folder, std::string_view name) {
   return folder.empty() ? std::string(name) : std::string(folder) + '/' + std::string(name);
 }
 
-// An open file of the disc, read from its start to its end.
+// An open file of the disc, read from its start to its end, or from any place it is moved to.
 class DiscFile {
  public:
   virtual ~DiscFile() = default;
@@ -76,6 +76,8 @@ class DiscFile {
   virtual uint64_t sizeHint() const = 0;
   // Up to `size` bytes; 0 at the end. Throws CatalogueError.
   virtual size_t read(char* into, size_t size) = 0;
+  // The next read starts `offset` bytes into the file (past its end, it gives 0). Throws CatalogueError.
+  virtual void seek(uint64_t offset) = 0;
 };
 
 struct DiscEntry {

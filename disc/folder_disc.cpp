@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -97,6 +98,11 @@ class HostFile : public DiscFile {
       const ssize_t n = ::read(fd_, into, size);
       if (n >= 0) return static_cast<size_t>(n);
       if (errno != EINTR) failWithErrno(errno);
+    }
+  }
+  void seek(uint64_t offset) override {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()) || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      failWithErrno(errno ? errno : EINVAL);
     }
   }
 

@@ -65,6 +65,7 @@ class ImageFile : public DiscFile {
     position_ += n;
     return n;
   }
+  void seek(uint64_t offset) override { position_ = offset; }
 
  private:
   static constexpr size_t kRunSectors = 256;  // half a megabyte a read

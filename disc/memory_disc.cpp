@@ -8,26 +8,13 @@
 #include "disc/disc_names.h"
 
 namespace disc {
-namespace {
 
-class MemoryFile : public DiscFile {
- public:
-  explicit MemoryFile(const std::string& bytes) : bytes_(bytes) {}
-  uint64_t sizeHint() const override { return bytes_.size(); }
-  size_t read(char* into, size_t size) override {
-    const size_t n = std::min(size, bytes_.size() - position_);
-    std::memcpy(into, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-
- private:
-  const std::string& bytes_;
-  size_t position_ = 0;
-};
-
-
-}  // namespace
+size_t MemoryFile::read(char* into, size_t size) {
+  const size_t n = std::min(size, bytes_.size() - position_);
+  std::memcpy(into, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
 
 MemoryDisc::MemoryDisc(std::map<std::string, std::string> files) : files_(std::move(files)) {
   folders_[""];

@@ -41,19 +41,16 @@ void addLine(Attributes& attributes, std::string_view line) {
 std::optional<std::string_view> Attributes::get(std::string_view key) const {
   const auto found = index_.find(key);
   if (found == index_.end()) return std::nullopt;
-  return std::string_view(pairs_[found->second.at].second);
+  return std::string_view(pairs_[found->second].second);
 }
 
 void Attributes::add(std::string key, std::string value) {
-  if (const auto found = index_.find(key); found != index_.end()) {
-    if (!std::exchange(found->second.repeated, true)) repeated_.push_back(std::move(key));
-    return;
-  }
+  if (index_.contains(key)) return;  // the first of a repeated key holds
   if (pairs_.size() == kMaxAttributes) {
     overBound_ = true;
     return;
   }
-  index_.emplace(key, Place{pairs_.size()});
+  index_.emplace(key, pairs_.size());
   pairs_.emplace_back(std::move(key), std::move(value));
 }
 

@@ -28,24 +28,17 @@ class Attributes {
   std::optional<std::string_view> get(std::string_view key) const;
   std::string value(std::string_view key) const { return std::string(get(key).value_or(std::string_view())); }
   const std::vector<std::pair<std::string, std::string>>& all() const { return pairs_; }
-  // Keys given more than once.
-  const std::vector<std::string>& repeated() const { return repeated_; }
   // Whether attributes past kMaxAttributes were given and left out.
   bool overBound() const { return overBound_; }
   void add(std::string key, std::string value);
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
-  struct Place {
-    size_t at;              // in pairs_
-    bool repeated = false;  // in repeated_ already
-  };
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
   };
-  std::unordered_map<std::string, Place, KeyHash, std::equal_to<>> index_;
-  std::vector<std::string> repeated_;
+  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // a key's place in pairs_
   bool overBound_ = false;
 };
 

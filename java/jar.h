@@ -1,5 +1,5 @@
 #pragma once
-// A JAR (a ZIP archive) held in memory, read through libzip within fixed bounds: at most
+// A JAR (a ZIP archive) read in place from the disc through libzip, within fixed bounds: at most
 // kMaxEntries entries, a file taken out whole (the manifest, an icon) at most kMaxTakenBytes, and
 // the whole archive's inflated bytes, read to check every entry's CRC, at most kMaxInflatedBytes.
 #include <cstdint>
@@ -10,13 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "disc/disc.h"
+
 struct zip;
 
 namespace java {
 
-// The number of entries the archive's end record gives (the ZIP64 one where it points there), or
-// nothing where there is no end record.
-std::optional<uint64_t> entriesInEndRecord(std::string_view bytes);
+class JarSource;
+
+// The number of entries the end record of the archive of `size` bytes in `file` gives (the
+// ZIP64 one where it points there), or nothing where there is no end record. Throws what the
+// file throws.
+std::optional<uint64_t> entriesInEndRecord(disc::DiscFile& file, uint64_t size);
 
 inline constexpr uint64_t kMaxJarBytes = uint64_t{16} << 20;
 inline constexpr uint64_t kMaxEntries = 65536;
@@ -25,11 +30,12 @@ inline constexpr uint64_t kMaxInflatedBytes = uint64_t{256} << 20;
 
 class Jar {
  public:
-  // Opens the archive in `bytes`, which must outlive it. Where it is none (not a ZIP, cut short,
-  // its directory damaged), `failure()` says why and the archive holds nothing. An archive whose
-  // end record counts more than kMaxEntries entries is refused from that count, before its
-  // directory is listed.
-  explicit Jar(std::string_view bytes);
+  // Opens the archive of `size` bytes in `file`, which must outlive it. Where it is none (not a
+  // ZIP, cut short, its directory damaged), `failure()` says why and the archive holds nothing.
+  // An archive whose end record counts more than kMaxEntries entries is refused from that count,
+  // before its directory is listed. Every step throws what the file throws (CatalogueError, and
+  // StopAsked once `stop` is asked).
+  Jar(disc::DiscFile& file, uint64_t size, std::stop_token stop = {});
   ~Jar();
   Jar(const Jar&) = delete;
   Jar& operator=(const Jar&) = delete;
@@ -48,11 +54,15 @@ class Jar {
   struct Check {
     std::vector<std::string> damaged;  // entries that do not inflate to their CRC and size
     bool overBound = false;
-    bool stopped = false;  // asked to stop before the last entry
   };
-  Check checkEntries(std::stop_token stop = {}) const;
+  Check checkEntries() const;
 
  private:
+  // Throws what the file threw while libzip read it.
+  void rethrow() const;
+
+  std::unique_ptr<JarSource> source_;
+  std::stop_token stop_;
   ::zip* archive_ = nullptr;
   uint64_t entries_ = 0;
   std::string failure_;

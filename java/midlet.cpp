@@ -3,6 +3,8 @@
 #include <nettle/sha1.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "disc/catalogue_error.h"
@@ -12,27 +14,48 @@
 #include "java/jar.h"
 
 namespace java {
+
+const char* kindName(JavaFault::Kind kind) {
+  using Kind = JavaFault::Kind;
+  switch (kind) {
+    case Kind::JadOverBound:
+    case Kind::JarOverBound:
+    case Kind::ManifestOverBound: return "java-over-bound";
+    case Kind::JadJarMissing: return "jad-jar-missing";
+    case Kind::JarNotZip: return "jar-not-zip";
+    case Kind::JarNoManifest: return "jar-no-manifest";
+    case Kind::ManifestDamaged:
+    case Kind::EntryDamaged: return "jar-entry-crc";
+    case Kind::JarNoMidlet: return "jar-no-midlet";
+    case Kind::IconMissing: return "jar-icon-missing";
+    case Kind::IconNotPicture: return "jar-icon-not-picture";
+    case Kind::JadJarSize: return "jad-jar-size";
+    case Kind::JadJarName: return "jad-jar-name";
+    case Kind::JadJarVendor: return "jad-jar-vendor";
+    case Kind::JadJarVersion: break;
+  }
+  return "jad-jar-version";
+}
+
+bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
+
 namespace {
 
-// Empty where asked to stop first.
-std::string sha1Hex(std::string_view bytes, const std::stop_token& stop) {
-  constexpr size_t kPiece = size_t{1} << 20;
-  sha1_ctx context;
-  sha1_init(&context);
-  for (size_t at = 0; at < bytes.size(); at += kPiece) {
-    if (stop.stop_requested()) return {};
-    const std::string_view piece = bytes.substr(at, kPiece);
-    sha1_update(&context, piece.size(), reinterpret_cast<const uint8_t*>(piece.data()));
+using Kind = JavaFault::Kind;
+
+// What the window says of a fault whose words name nothing of the suite's own.
+std::string fixedWords(Kind kind) {
+  switch (kind) {
+    case Kind::JadOverBound: return "JAD слишком велик";
+    case Kind::JarOverBound: return "JAR слишком велик для телефона";
+    case Kind::ManifestOverBound: return "JAR повреждён: манифест слишком велик";
+    case Kind::JarNotZip: return "JAR повреждён: это не архив ZIP или он обрезан";
+    case Kind::JarNoManifest: return "не установится: в JAR нет манифеста";
+    case Kind::ManifestDamaged: return "JAR повреждён: манифест не читается";
+    case Kind::EntryDamaged: return "JAR повреждён: не сходится контрольная сумма";
+    case Kind::JarNoMidlet: return "не установится: в манифесте нет MIDlet-1";
+    default: return {};
   }
-  uint8_t digest[SHA1_DIGEST_SIZE];
-  sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
-  std::string hex;
-  for (const uint8_t b : digest) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", b);
-    hex += two;
-  }
-  return hex;
 }
 
 std::string grouped(uint64_t n) {  // 123 456
@@ -69,12 +92,209 @@ std::optional<uint64_t> number(std::string_view text) {
   return std::stoull(std::string(text));
 }
 
-// Fills `facts` step by step; throws StopAsked where asked to stop.
-void readSuite(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options, MidletFacts& facts);
+// The file's SHA-1 in hex, read through from its start a piece at a time, and its size as read.
+// Throws StopAsked where asked to stop, and "File too large" past kMaxJarBytes.
+std::pair<std::string, uint64_t> sha1Of(disc::DiscFile& file, const std::stop_token& stop) {
+  sha1_ctx context;
+  sha1_init(&context);
+  std::array<char, 65536> piece;
+  uint64_t size = 0;
+  file.seek(0);
+  for (;;) {
+    if (stop.stop_requested()) throw disc::StopAsked();
+    const size_t n = file.read(piece.data(), piece.size());
+    if (n == 0) break;
+    size += n;
+    if (size > kMaxJarBytes) disc::failWithErrno(EFBIG);
+    sha1_update(&context, n, reinterpret_cast<const uint8_t*>(piece.data()));
+  }
+  uint8_t digest[SHA1_DIGEST_SIZE];
+  sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
+  std::string hex;
+  for (const uint8_t b : digest) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  return {hex, size};
+}
+
+// Reads a suite's files into its facts, one step after another; each step throws StopAsked
+// where asked to stop, and the disc's CatalogueError where a file cannot be read.
+class SuiteReader {
+ public:
+  SuiteReader(const disc::Disc& disc, const ReadOptions& options, MidletFacts& facts) : disc_(disc), options_(options), facts_(facts) {}
+
+  void read(const std::vector<disc::DiscEntry>& entries) {
+    const std::optional<disc::DiscEntry> jad = disc::firstFileEndingIn(entries, {".jad"});
+    if (jad) readDescriptor(*jad);
+    if (const std::optional<disc::DiscEntry> jar = jarOf(entries)) readJar(*jar);
+    takeWords();
+    if (jad) compareWithJar();
+  }
+
+ private:
+  void fault(Kind kind, const std::string& file, std::string message, std::string words = {}) {
+    facts_.faults.push_back({kind, file, std::move(message), words.empty() ? fixedWords(kind) : std::move(words)});
+  }
+
+  void readDescriptor(const disc::DiscEntry& jad) {
+    facts_.jadName = jad.name;
+    if (jad.size > kMaxTakenBytes) {
+      fault(Kind::JadOverBound, jad.name, "the JAD holds " + std::to_string(jad.size) + " bytes, more than any descriptor");
+      return;
+    }
+    const disc::FileBytes bytes = disc::readWhole(*disc_.open(jad.path), kMaxTakenBytes, options_.stop);
+    descriptor_ = readJad(std::string_view(bytes.data(), bytes.size()));
+    if (descriptor_.overBound()) {
+      fault(Kind::JadOverBound, jad.name, "the JAD gives more than " + std::to_string(kMaxAttributes) + " attributes");
+    }
+  }
+
+  // The one the JAD names, where it names a file of this folder; else the folder's first.
+  std::optional<disc::DiscEntry> jarOf(const std::vector<disc::DiscEntry>& entries) {
+    const std::string url = descriptor_.value("MIDlet-Jar-URL");
+    if (!plainFileName(url)) return disc::firstFileEndingIn(entries, {".jar"});
+    disc::NameMatch match(url);
+    for (const disc::DiscEntry& file : entries) {
+      if (!file.folder && match.offer(file.name)) return file;
+    }
+    for (const disc::DiscEntry& file : entries) {
+      if (!file.folder && match.best() && file.name == *match.best()) return file;
+    }
+    fault(Kind::JadJarMissing, facts_.jadName, "the JAD names the JAR " + url + ", which is not in the folder",
+          "не установится: в папке нет " + url + ", названного в JAD");
+    return disc::firstFileEndingIn(entries, {".jar"});
+  }
+
+  // Read in place: the hash in one pass, then what libzip asks for of the archive.
+  void readJar(const disc::DiscEntry& jar) {
+    facts_.jarName = jar.name;
+    facts_.jarBytes = jar.size;
+    if (jar.size > kMaxJarBytes) {
+      fault(Kind::JarOverBound, jar.name,
+            "the JAR holds " + std::to_string(jar.size) + " bytes, more than the " + std::to_string(kMaxJarBytes) + " any telephone's game comes near");
+      return;
+    }
+    const std::unique_ptr<disc::DiscFile> file = disc_.open(jar.path);
+    auto [sha1, size] = sha1Of(*file, options_.stop);
+    facts_.jarBytes = size;
+    const Jar archive(*file, size, options_.stop);
+    facts_.sha1 = std::move(sha1);
+    jarRead_ = true;
+    if (archive.tooManyEntries()) {
+      fault(Kind::JarOverBound, jar.name, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " + std::to_string(kMaxEntries));
+      return;
+    }
+    if (!archive.open()) {
+      fault(Kind::JarNotZip, jar.name, "the JAR cannot be read: " + archive.failure());
+      return;
+    }
+    readManifestOf(archive);
+    if (options_.entries) checkEntriesOf(archive);
+    if (manifest_.all().size() && !manifest_.get("MIDlet-1")) {
+      fault(Kind::JarNoMidlet, jar.name, "the JAR's manifest names no MIDlet (MIDlet-1)");
+    }
+    readIconOf(archive);
+  }
+
+  void readManifestOf(const Jar& archive) {
+    std::string text;
+    switch (archive.take("META-INF/MANIFEST.MF", text)) {
+      case Jar::Taken::Whole:
+        manifest_ = readManifest(text);
+        if (manifest_.overBound()) {
+          fault(Kind::ManifestOverBound, facts_.jarName, "the JAR's manifest gives more than " + std::to_string(kMaxAttributes) + " attributes");
+        }
+        break;
+      case Jar::Taken::Missing: fault(Kind::JarNoManifest, facts_.jarName, "the JAR has no META-INF/MANIFEST.MF"); break;
+      case Jar::Taken::TooLarge:
+        fault(Kind::ManifestOverBound, facts_.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes");
+        break;
+      case Jar::Taken::Damaged: fault(Kind::ManifestDamaged, facts_.jarName, "the JAR's manifest is damaged"); break;
+    }
+  }
+
+  void checkEntriesOf(const Jar& archive) {
+    const Jar::Check check = archive.checkEntries();
+    if (!check.damaged.empty()) {
+      std::string names;
+      for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
+      if (check.damaged.size() > 5) names += ", …";
+      fault(Kind::EntryDamaged, facts_.jarName,
+            std::to_string(check.damaged.size()) +
+                (check.damaged.size() == 1 ? " entry of the JAR does not match its CRC: " : " entries of the JAR do not match their CRC: ") + names);
+    }
+    if (check.overBound) fault(Kind::JarOverBound, facts_.jarName, "the JAR inflates past " + std::to_string(kMaxInflatedBytes) + " bytes");
+  }
+
+  // The suite's icon, else the first MIDlet's.
+  void readIconOf(const Jar& archive) {
+    std::string icon = manifest_.value("MIDlet-Icon");
+    if (icon.empty()) icon = descriptor_.value("MIDlet-Icon");
+    const std::vector<MidletEntry> midlets = midletsOf(manifest_.get("MIDlet-1") ? manifest_ : descriptor_);
+    if (icon.empty() && !midlets.empty()) icon = midlets.front().icon;
+    for (const MidletEntry& m : midlets) facts_.midlets.push_back(m.name);
+    if (icon.empty()) return;
+    const std::string inJar = iconPathInJar(icon);
+    std::string bytes;
+    const Jar::Taken taken = inJar.empty() ? Jar::Taken::Missing : archive.take(inJar, bytes);
+    if (taken == Jar::Taken::Missing) {
+      fault(Kind::IconMissing, facts_.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
+    } else if (taken != Jar::Taken::Whole || !isPng(bytes)) {
+      fault(Kind::IconNotPicture, facts_.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
+    } else if (options_.icon) {
+      facts_.icon = std::move(bytes);
+    }
+  }
+
+  // The suite's words: the manifest's, else the JAD's.
+  void takeWords() {
+    auto fact = [&](const char* key) { return manifest_.get(key) ? manifest_.value(key) : descriptor_.value(key); };
+    facts_.name = fact("MIDlet-Name");
+    facts_.vendor = fact("MIDlet-Vendor");
+    facts_.version = fact("MIDlet-Version");
+    facts_.description = fact("MIDlet-Description");
+    facts_.profile = fact("MicroEdition-Profile");
+    facts_.configuration = fact("MicroEdition-Configuration");
+    for (const char* key : {"Nokia-MIDlet-Original-Display-Size", "Nokia-MIDlet-Target-Display-Size", "MIDlet-ScreenSize",
+                            "MIDlet-Screen-Size", "SEMC-Screen-Size"}) {
+      if (facts_.screen.empty()) facts_.screen = fact(key);
+    }
+    if (facts_.midlets.empty()) {
+      for (const MidletEntry& m : midletsOf(descriptor_)) facts_.midlets.push_back(m.name);
+    }
+  }
+
+  // What a phone compares before it installs: the JAD against the JAR.
+  void compareWithJar() {
+    if (!jarRead_) return;
+    const std::string size = descriptor_.value("MIDlet-Jar-Size");
+    const std::optional<uint64_t> given = number(size);
+    if (!size.empty() && given != facts_.jarBytes) {
+      fault(Kind::JadJarSize, facts_.jadName, "the JAD gives MIDlet-Jar-Size " + size + ", the JAR holds " + std::to_string(facts_.jarBytes) + " bytes",
+            "не установится: в JAD размер " + (given ? grouped(*given) : size) + ", у JAR " + grouped(facts_.jarBytes));
+    }
+    if (manifest_.all().empty()) return;
+    const std::tuple<const char*, Kind> keys[] = {
+        {"MIDlet-Name", Kind::JadJarName}, {"MIDlet-Vendor", Kind::JadJarVendor}, {"MIDlet-Version", Kind::JadJarVersion}};
+    for (const auto& [key, kind] : keys) {
+      const std::optional<std::string_view> inJad = descriptor_.get(key), inJar = manifest_.get(key);
+      if (inJad && inJar && *inJad != *inJar) {
+        fault(kind, facts_.jadName, std::string("the JAD gives ") + key + " \"" + std::string(*inJad) + "\", the JAR's manifest \"" + std::string(*inJar) + "\"",
+              std::string("не установится: ") + key + " в JAD «" + std::string(*inJad) + "», в JAR «" + std::string(*inJar) + "»");
+      }
+    }
+  }
+
+  const disc::Disc& disc_;
+  const ReadOptions& options_;
+  MidletFacts& facts_;
+  Attributes descriptor_, manifest_;
+  bool jarRead_ = false;  // the JAR was within its bound and read
+};
 
 }  // namespace
-
-bool isPng(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
 
 MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, const ReadOptions& options) {
   if (!folder.exists() || !folder.folder) return {};
@@ -84,191 +304,11 @@ MidletFacts readMidlet(const disc::Disc& disc, const disc::DiscPath& folder, con
 MidletFacts readMidlet(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options) {
   MidletFacts facts;
   try {
-    readSuite(disc, entries, options, facts);
+    SuiteReader(disc, options, facts).read(entries);
   } catch (const disc::StopAsked&) {
     facts.stopped = true;
   }
   return facts;
 }
-
-namespace {
-
-void readSuite(const disc::Disc& disc, const std::vector<disc::DiscEntry>& entries, const ReadOptions& options, MidletFacts& facts) {
-  auto fault = [&facts](std::string kind, const std::string& file, std::string message, std::string words) {
-    facts.faults.push_back({std::move(kind), file, std::move(message), std::move(words)});
-  };
-  const std::optional<disc::DiscEntry> jad = disc::firstFileEndingIn(entries, {".jad"});
-  const std::optional<disc::DiscEntry> firstJar = disc::firstFileEndingIn(entries, {".jar"});
-
-  Attributes descriptor;
-  if (jad) {
-    facts.jadName = jad->name;
-    if (jad->size > kMaxTakenBytes) {
-      fault("java-over-bound", jad->name, "the JAD holds " + std::to_string(jad->size) + " bytes, more than any descriptor",
-              "JAD слишком велик");
-    } else {
-      const disc::FileBytes bytes = disc::readWhole(*disc.open(jad->path), kMaxTakenBytes, options.stop);
-      descriptor = readJad(std::string_view(bytes.data(), bytes.size()));
-      if (descriptor.overBound()) {
-        fault("java-over-bound", jad->name, "the JAD gives more than " + std::to_string(kMaxAttributes) + " attributes",
-              "JAD слишком велик");
-      }
-    }
-  }
-
-  // The JAR: the one the JAD names, where it names a file of this folder.
-  std::optional<disc::DiscEntry> jar = firstJar;
-  const std::string url = descriptor.value("MIDlet-Jar-URL");
-  if (plainFileName(url)) {
-    disc::NameMatch match(url);
-    const disc::DiscEntry* named = nullptr;
-    for (const disc::DiscEntry& file : entries) {
-      if (!file.folder && match.offer(file.name)) {
-        named = &file;
-        break;
-      }
-    }
-    if (match.best() && !named) {
-      for (const disc::DiscEntry& file : entries) {
-        if (!file.folder && file.name == *match.best()) named = &file;
-      }
-    }
-    if (named) {
-      jar = *named;
-    } else {
-      fault("jad-jar-missing", facts.jadName, "the JAD names the JAR " + url + ", which is not in the folder",
-              "не установится: в папке нет " + url + ", названного в JAD");
-    }
-  }
-
-  Attributes manifest;
-  disc::FileBytes jarFile;  // the JAR, read once; what is read of it below is read in place
-  std::string_view jarBytes;
-  if (jar) {
-    facts.jarName = jar->name;
-    facts.jarBytes = jar->size;
-    if (jar->size > kMaxJarBytes) {
-      fault("java-over-bound", jar->name, "the JAR holds " + std::to_string(jar->size) + " bytes, more than the " +
-                                                std::to_string(kMaxJarBytes) + " any telephone's game comes near",
-              "JAR слишком велик для телефона");
-      jar.reset();
-    } else {
-      jarFile = disc::readWhole(*disc.open(jar->path), kMaxJarBytes, options.stop);
-      jarBytes = std::string_view(jarFile.data(), jarFile.size());
-      facts.jarBytes = jarBytes.size();
-      facts.sha1 = sha1Hex(jarBytes, options.stop);
-      if (options.stop.stop_requested()) throw disc::StopAsked();
-    }
-  }
-  if (jar) {
-    const Jar archive(jarBytes);
-    if (archive.tooManyEntries()) {
-      fault("java-over-bound", facts.jarName, "the JAR holds " + std::to_string(archive.entries()) + " entries, more than " +
-                                                    std::to_string(kMaxEntries), "JAR слишком велик для телефона");
-    } else if (!archive.open()) {
-      fault("jar-not-zip", facts.jarName, "the JAR cannot be read: " + archive.failure(), "JAR повреждён: это не архив ZIP или он обрезан");
-    } else {
-      std::string text;
-      switch (archive.take("META-INF/MANIFEST.MF", text)) {
-        case Jar::Taken::Whole:
-          manifest = readManifest(text);
-          if (manifest.overBound()) {
-            fault("java-over-bound", facts.jarName, "the JAR's manifest gives more than " + std::to_string(kMaxAttributes) + " attributes",
-                  "JAR повреждён: манифест слишком велик");
-          }
-          break;
-        case Jar::Taken::Missing: fault("jar-no-manifest", facts.jarName, "the JAR has no META-INF/MANIFEST.MF", "не установится: в JAR нет манифеста"); break;
-        case Jar::Taken::TooLarge:
-          fault("java-over-bound", facts.jarName, "the JAR's manifest inflates past " + std::to_string(kMaxTakenBytes) + " bytes",
-                  "JAR повреждён: манифест слишком велик");
-          break;
-        case Jar::Taken::Damaged: fault("jar-entry-crc", facts.jarName, "the JAR's manifest is damaged", "JAR повреждён: манифест не читается"); break;
-      }
-      if (options.entries) {
-        const Jar::Check check = archive.checkEntries(options.stop);
-        if (check.stopped) throw disc::StopAsked();
-        if (!check.damaged.empty()) {
-          std::string names;
-          for (size_t k = 0; k < check.damaged.size() && k < 5; ++k) names += (k ? ", " : "") + check.damaged[k];
-          if (check.damaged.size() > 5) names += ", …";
-          fault("jar-entry-crc", facts.jarName,
-                  std::to_string(check.damaged.size()) + (check.damaged.size() == 1 ? " entry of the JAR does not match its CRC: "
-                                                                                     : " entries of the JAR do not match their CRC: ") +
-                      names,
-                  "JAR повреждён: не сходится контрольная сумма");
-        }
-        if (check.overBound) {
-          fault("java-over-bound", facts.jarName, "the JAR inflates past " + std::to_string(kMaxInflatedBytes) + " bytes",
-                  "JAR слишком велик для телефона");
-        }
-      }
-      if (manifest.all().size() && !manifest.get("MIDlet-1")) {
-        fault("jar-no-midlet", facts.jarName, "the JAR's manifest names no MIDlet (MIDlet-1)", "не установится: в манифесте нет MIDlet-1");
-      }
-      // The icon: the suite's, else the first MIDlet's.
-      std::string icon = manifest.value("MIDlet-Icon");
-      if (icon.empty()) icon = descriptor.value("MIDlet-Icon");
-      const std::vector<MidletEntry> midlets = midletsOf(manifest.get("MIDlet-1") ? manifest : descriptor);
-      if (icon.empty() && !midlets.empty()) icon = midlets.front().icon;
-      for (const MidletEntry& m : midlets) facts.midlets.push_back(m.name);
-      if (!icon.empty()) {
-        facts.iconName = icon;
-        const std::string inJar = iconPathInJar(icon);
-        std::string bytes;
-        const Jar::Taken taken = inJar.empty() ? Jar::Taken::Missing : archive.take(inJar, bytes);
-        if (taken == Jar::Taken::Missing) {
-          fault("jar-icon-missing", facts.jarName, "the icon " + icon + " is not in the JAR", "в JAR нет значка " + icon);
-        } else if (taken != Jar::Taken::Whole || !isPng(bytes)) {
-          fault("jar-icon-not-picture", facts.jarName, "the icon " + icon + " is no PNG picture", "значок " + icon + " не картинка");
-        } else if (options.icon) {
-          facts.icon = std::move(bytes);
-        }
-      }
-    }
-  }
-
-  // The suite's words: the manifest's, else the JAD's.
-  auto fact = [&](const char* key) { return manifest.get(key) ? manifest.value(key) : descriptor.value(key); };
-  facts.name = fact("MIDlet-Name");
-  facts.vendor = fact("MIDlet-Vendor");
-  facts.version = fact("MIDlet-Version");
-  facts.description = fact("MIDlet-Description");
-  facts.profile = fact("MicroEdition-Profile");
-  facts.configuration = fact("MicroEdition-Configuration");
-  for (const char* key : {"Nokia-MIDlet-Original-Display-Size", "Nokia-MIDlet-Target-Display-Size", "MIDlet-ScreenSize",
-                          "MIDlet-Screen-Size", "SEMC-Screen-Size"}) {
-    if (facts.screen.empty()) facts.screen = fact(key);
-  }
-  if (facts.midlets.empty()) {
-    for (const MidletEntry& m : midletsOf(descriptor)) facts.midlets.push_back(m.name);
-  }
-
-  // What a phone compares before it installs: the JAD against the JAR.
-  if (jad) {
-    const std::string size = descriptor.value("MIDlet-Jar-Size");
-    if (!size.empty()) facts.jadJarSize = number(size);
-    if (jar && !size.empty() && facts.jadJarSize != facts.jarBytes) {
-      fault("jad-jar-size", facts.jadName,
-              "the JAD gives MIDlet-Jar-Size " + size + ", the JAR holds " + std::to_string(facts.jarBytes) + " bytes",
-              "не установится: в JAD размер " + (facts.jadJarSize ? grouped(*facts.jadJarSize) : size) + ", у JAR " +
-                  grouped(facts.jarBytes));
-    }
-    if (jar && !manifest.all().empty()) {
-      const std::pair<const char*, const char*> keys[] = {
-          {"MIDlet-Name", "name"}, {"MIDlet-Vendor", "vendor"}, {"MIDlet-Version", "version"}};
-      for (const auto& [key, word] : keys) {
-        const std::optional<std::string_view> inJad = descriptor.get(key), inJar = manifest.get(key);
-        if (inJad && inJar && *inJad != *inJar) {
-          const std::string kind = std::string("jad-jar-") + word;
-          fault(kind, facts.jadName,
-                  std::string("the JAD gives ") + key + " \"" + std::string(*inJad) + "\", the JAR's manifest \"" + std::string(*inJar) + "\"",
-                  std::string("не установится: ") + key + " в JAD «" + std::string(*inJad) + "», в JAR «" + std::string(*inJar) + "»");
-        }
-      }
-    }
-  }
-}
-
-}  // namespace
 
 }  // namespace java

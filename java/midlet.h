@@ -6,7 +6,6 @@
 // The JAD is the folder's first .jad in name order (letter case aside); the JAR is the one the
 // JAD's MIDlet-Jar-URL names where that is a plain file name, else the folder's first .jar.
 #include <cstdint>
-#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -15,14 +14,34 @@
 
 namespace java {
 
-// A fault of a Java item, as --check reports it (`kind`, `message` in English) and the window
-// says it (`words`, in Russian).
+// A fault of a Java item, as --check reports it (its kind's name, `message` in English) and the
+// window says it (`words`, in Russian).
 struct JavaFault {
-  std::string kind;
+  enum class Kind {
+    JadOverBound,       // the JAD is larger, or gives more attributes, than any descriptor
+    JarOverBound,       // the JAR is larger, holds more entries or inflates further than a phone's game
+    ManifestOverBound,  // the manifest is larger, or gives more attributes, than any
+    JadJarMissing,      // the JAD names a JAR the folder does not hold
+    JarNotZip,          // the JAR is no ZIP archive, or one cut short
+    JarNoManifest,
+    ManifestDamaged,
+    EntryDamaged,       // entries that do not inflate to their CRC
+    JarNoMidlet,        // the manifest names no MIDlet-1
+    IconMissing,
+    IconNotPicture,
+    JadJarSize,         // the JAD's MIDlet-Jar-Size is not the JAR's
+    JadJarName,         // the JAD and the manifest disagree on MIDlet-Name
+    JadJarVendor,
+    JadJarVersion,
+  };
+  Kind kind;
   std::string file;  // the file it is in, by its name in the item's folder
   std::string message;
   std::string words;
 };
+
+// The kind as --check names it ("java-over-bound").
+const char* kindName(JavaFault::Kind kind);
 
 struct MidletFacts {
   std::string jadName, jarName;  // the files, by their names in the folder; empty where none
@@ -30,11 +49,9 @@ struct MidletFacts {
   std::string name, vendor, version, description, profile, configuration;
   std::string screen;  // a screen size the files state ("176x208"), or empty
   std::vector<std::string> midlets;  // the MIDlets' names
-  std::string iconName;  // the icon's path in the JAR, as named
-  std::string icon;      // its bytes (a PNG), where it was asked for and is whole
+  std::string icon;  // the icon's bytes (a PNG), where it was asked for and is whole
   uint64_t jarBytes = 0;
   std::string sha1;  // of the JAR, in hex
-  std::optional<uint64_t> jadJarSize;  // the JAD's MIDlet-Jar-Size
   std::vector<JavaFault> faults;
   bool stopped = false;  // asked to stop before the end: the facts are not whole
 

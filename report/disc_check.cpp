@@ -75,7 +75,7 @@ std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogu
     // What a phone would refuse the suite for; a folder with neither a JAD nor a JAR has nothing to say.
     try {
       for (const java::JavaFault& f : java::readMidlet(disc, found, {.icon = false, .entries = true, .stop = {}}).faults) {
-        add(false, f.kind.c_str(), folderPath + "\\" + disc::utf8ToCp1251(f.file), f.message);
+        add(false, java::kindName(f.kind), folderPath + "\\" + disc::utf8ToCp1251(f.file), f.message);
       }
     } catch (const disc::CatalogueError& e) {
       add(false, "java-unreadable", folderPath, std::string("the suite's files cannot be read: ") + e.what());

@@ -102,7 +102,7 @@ std::vector<std::pair<std::string, std::string>> javaFields(const disc::Disc& di
     if (!f.any()) return {};
     std::string midlets, faults;
     for (const std::string& m : f.midlets) midlets += (midlets.empty() ? "" : "; ") + m;
-    for (const java::JavaFault& fault : f.faults) faults += (faults.empty() ? "" : "; ") + fault.kind;
+    for (const java::JavaFault& fault : f.faults) faults += (faults.empty() ? "" : "; ") + std::string(java::kindName(fault.kind));
     values = {f.jadName, f.jarName, f.name, f.vendor, f.version, f.profile, f.configuration, f.screen, midlets,
               f.jarName.empty() ? std::string() : std::to_string(f.jarBytes), f.sha1, faults};
   } catch (const disc::CatalogueError& e) {

@@ -3,6 +3,8 @@
 // archive, no manifest) and what a folder's JAD and JAR say together.
 #include <gtest/gtest.h>
 
+#include "disc/catalogue_error.h"
+#include "disc/file_bytes.h"
 #include "disc/memory_disc.h"
 #include "jar_maker.h"
 #include "java/descriptor.h"
@@ -40,7 +42,6 @@ TEST(JavaDescriptor, JadAndManifestLines) {
     const java::Attributes a = c.manifest ? java::readManifest(c.bytes) : java::readJad(c.bytes);
     EXPECT_EQ(a.value(c.key), c.value) << c.name;
   }
-  EXPECT_EQ(java::readJad("MIDlet-Name: A\r\nMIDlet-Name: B\r\n").repeated(), std::vector<std::string>{"MIDlet-Name"});
   EXPECT_FALSE(java::readJad("no colon here\r\n: empty key\r\n").get(""));
   const std::vector<java::MidletEntry> midlets =
       java::midletsOf(java::readJad("MIDlet-1: Tetris, /icon.png, game.Main\r\nMIDlet-2: Help,,game.Help\r\nMIDlet-4: Lost, , x\r\n"));
@@ -64,7 +65,6 @@ TEST(JavaDescriptor, ReadInTimeOfItsLengthAndWithinABound) {
   EXPECT_EQ(a.value("Key-4095"), "v");
   EXPECT_FALSE(a.get("Key-4096")) << "past the bound";
   EXPECT_FALSE(a.get("MIDlet-Name"));
-  EXPECT_EQ(a.repeated().size(), java::kMaxAttributes) << "each repeated key once";
   EXPECT_FALSE(java::readJad("MIDlet-Name: A\r\n").overBound());
 
   const java::MidletFacts facts = [&] {
@@ -72,7 +72,7 @@ TEST(JavaDescriptor, ReadInTimeOfItsLengthAndWithinABound) {
     return java::readMidlet(disc, disc.resolve(".\\Game"), {});
   }();
   ASSERT_FALSE(facts.faults.empty());
-  EXPECT_EQ(facts.faults.front().kind, "java-over-bound");
+  EXPECT_STREQ(java::kindName(facts.faults.front().kind), "java-over-bound");
   EXPECT_EQ(facts.faults.front().words, "JAD слишком велик");
 }
 
@@ -100,7 +100,7 @@ java::MidletFacts factsOf(std::map<std::string, std::string> files) {
 
 std::vector<std::string> kinds(const java::MidletFacts& facts) {
   std::vector<std::string> out;
-  for (const java::JavaFault& f : facts.faults) out.push_back(f.kind);
+  for (const java::JavaFault& f : facts.faults) out.push_back(java::kindName(f.kind));
   return out;
 }
 
@@ -194,22 +194,29 @@ TEST(JavaSuite, EachFaultItsKind) {
   EXPECT_EQ(size.faults[0].words, "не установится: в JAD размер 123 456, у JAR " + std::to_string(jar.size()));
 }
 
+// The count an archive's end record gives, read from the file in place.
+std::optional<uint64_t> entriesIn(std::string_view bytes) {
+  disc::MemoryFile file(bytes);
+  return java::entriesInEndRecord(file, bytes.size());
+}
+
 TEST(JavaSuite, TooManyEntriesAreRefusedFromTheEndRecordsCount) {
   std::vector<Entry> entries;
   for (int k = 0; k < 70001; ++k) entries.push_back({"f" + std::to_string(k), "", true});
   const std::string many = jar_maker::makeJar(entries);
-  EXPECT_EQ(java::entriesInEndRecord(many), 70001u) << "the ZIP64 end record's count";
-  const java::Jar jar(many);
+  EXPECT_EQ(entriesIn(many), 70001u) << "the ZIP64 end record's count";
+  disc::MemoryFile manyFile(many);
+  const java::Jar jar(manyFile, many.size());
   EXPECT_TRUE(jar.tooManyEntries());
   EXPECT_FALSE(jar.open()) << "refused before its directory was listed";
   const std::string few = suite();
-  EXPECT_EQ(java::entriesInEndRecord(few), 3u);
-  EXPECT_EQ(java::entriesInEndRecord(few + std::string(70000, 'x')), std::nullopt) << "no end record where it must stand";
-  EXPECT_EQ(java::entriesInEndRecord("PK"), std::nullopt);
+  EXPECT_EQ(entriesIn(few), 3u);
+  EXPECT_EQ(entriesIn(few + std::string(70000, 'x')), std::nullopt) << "no end record where it must stand";
+  EXPECT_EQ(entriesIn("PK"), std::nullopt);
   // A damaged ZIP64 locator is no count of its own: the plain record's stands.
   std::string lying = many;
   lying[lying.size() - 22 - 20] = 'X';
-  EXPECT_EQ(java::entriesInEndRecord(lying), 0xFFFFu);
+  EXPECT_EQ(entriesIn(lying), 0xFFFFu);
 }
 
 TEST(JavaSuite, AReadAskedToStopEndsAtItsNextPiece) {
@@ -224,10 +231,61 @@ TEST(JavaSuite, AReadAskedToStopEndsAtItsNextPiece) {
   EXPECT_FALSE(whole.stopped);
   EXPECT_FALSE(whole.sha1.empty());
   EXPECT_TRUE(whole.faults.empty());
-  // The CRC pass itself hears it between pieces.
-  const java::Jar archive(jar);
-  EXPECT_TRUE(archive.checkEntries(stop.get_token()).stopped);
-  EXPECT_FALSE(archive.checkEntries().stopped);
+  // The CRC pass itself hears it between pieces, once the archive is open.
+  disc::MemoryFile file(jar);
+  std::stop_source later;
+  const java::Jar archive(file, jar.size(), later.get_token());
+  ASSERT_TRUE(archive.open());
+  EXPECT_TRUE(archive.checkEntries().damaged.empty());
+  later.request_stop();
+  EXPECT_THROW(archive.checkEntries(), disc::StopAsked);
+}
+
+// A JAR is read where it lies: a disc error in the middle of the archive reaches the caller as
+// the disc's error, never as a damaged archive, and memory never holds the whole JAR.
+class FailingAfter : public disc::DiscFile {
+ public:
+  FailingAfter(std::string_view bytes, uint64_t failAt) : inner_(bytes), failAt_(failAt), size_(bytes.size()) {}
+  uint64_t sizeHint() const override { return size_; }
+  size_t read(char* into, size_t size) override {
+    if (at_ < failAt_ + 4096 && at_ + size > failAt_) throw disc::CatalogueError("I/O error 5");  // one bad sector
+    const size_t n = inner_.read(into, size);
+    at_ += n;
+    largest_ = std::max(largest_, size);
+    return n;
+  }
+  void seek(uint64_t offset) override {
+    inner_.seek(offset);
+    at_ = std::min<uint64_t>(offset, size_);
+  }
+  size_t largest_ = 0;  // the largest read asked for
+
+ private:
+  disc::MemoryFile inner_;
+  uint64_t failAt_, at_ = 0, size_;
+};
+
+TEST(JavaSuite, TheJarIsReadInPlaceAndADiscErrorIsTheDiscs) {
+  std::vector<Entry> entries = {{"META-INF/MANIFEST.MF", jar_maker::manifest({{"MIDlet-1", "A, , a"}})}};
+  std::string noise;
+  for (int k = 0; noise.size() < (3u << 20); ++k) noise += std::to_string(k * 2654435761u);
+  entries.push_back({"big.bin", noise});
+  const std::string jar = jar_maker::makeJar(entries);
+  ASSERT_GT(jar.size(), 1u << 20);
+
+  FailingAfter whole(jar, UINT64_MAX - 4096);
+  const java::Jar archive(whole, jar.size());
+  ASSERT_TRUE(archive.open());
+  EXPECT_TRUE(archive.checkEntries().damaged.empty());
+  EXPECT_LE(whole.largest_, size_t{128} << 10) << "read a block at a time (and the end record's tail), never whole";
+
+  // Failing past the manifest, in the big entry: the CRC pass throws the disc's error.
+  FailingAfter failing(jar, jar.size() / 2);
+  const java::Jar second(failing, jar.size());
+  ASSERT_TRUE(second.open());
+  std::string manifest;
+  EXPECT_EQ(second.take("META-INF/MANIFEST.MF", manifest), java::Jar::Taken::Whole);
+  EXPECT_THROW(second.checkEntries(), disc::CatalogueError);
 }
 
 TEST(JavaSuite, WhichJadAndJar) {
