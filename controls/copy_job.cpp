@@ -9,19 +9,8 @@
 
 namespace controls {
 
-namespace {
-
-// The copies' own pool: a copy may take minutes, and the window's searches and looks go on.
-QThreadPool& copies() {
-  static QThreadPool pool;
-  pool.setMaxThreadCount(8);  // they wait for the disc, not for the processor
-  return pool;
-}
-
-}  // namespace
-
-CopyJob::CopyJob(const QString& title, const QString& what, Work work, QObject* parent)
-    : QObject(parent), copy_([this](CopyOutcome outcome) { end(std::move(outcome)); }, &copies()) {
+CopyJob::CopyJob(const QString& title, const QString& what, Work work, QThreadPool* pool, QObject* parent)
+    : QObject(parent), copy_([this](CopyOutcome outcome) { end(std::move(outcome)); }, pool) {
   dialog_ = std::make_unique<QProgressDialog>(what, QString::fromUtf8("Отмена"), 0, 1000);
   dialog_->setObjectName(QStringLiteral("CopyProgress"));
   auto* label = new QLabel(what);

@@ -1,11 +1,9 @@
 #pragma once
 // A copy out of a disc as a job of its own: the copy runs off the window thread through the
-// window's one way there (newest_answer.h, on a pool of the copies' own, so that a long copy holds
-// up no search), and its progress and its end come as signals on the window thread, which never
+// window's one way there (newest_answer.h, on the pool of the copies' owner, copy_jobs.h), and its progress and its end come as signals on the window thread, which never
 // waits for it and runs no loop of its own meanwhile. A copy that takes longer than half a second
 // shows its progress in a window that can cancel it; the main window stays live beside it. What
-// may not run twice at once (a second copy of the same folder) is refused by whoever keeps the
-// jobs, from their state.
+// may not run twice at once (a second copy of the same folder) is refused by their owner.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -21,6 +19,7 @@
 #include "disc/disc_copy.h"
 
 class QProgressDialog;
+class QThreadPool;
 
 namespace controls {
 
@@ -35,8 +34,8 @@ class CopyJob : public QObject {
   Q_OBJECT
  public:
   using Work = std::function<bool(std::stop_token, disc::CopyProgress& progress, std::vector<std::string>& skipped)>;
-  // Starts `work` at once; its progress window is titled `title` and says `what`.
-  CopyJob(const QString& title, const QString& what, Work work, QObject* parent = nullptr);
+  // Starts `work` at once on `pool`; its progress window is titled `title` and says `what`.
+  CopyJob(const QString& title, const QString& what, Work work, QThreadPool* pool, QObject* parent = nullptr);
   // A job that goes while its copy runs asks it to stop and waits for it.
   ~CopyJob() override;
   CopyJob(const CopyJob&) = delete;

@@ -52,19 +52,18 @@ std::optional<fs::path> askCopyDestination() {
   return fs::path(chosen->toStdString());
 }
 
-std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const disc::Disc> disc, std::string_view windowsPath,
-                                         const fs::path& destination, std::function<void(const fs::path&)> copied) {
+void startFolderCopy(CopyJobs& jobs, std::shared_ptr<const disc::Disc> disc, const std::string& windowsPath,
+                     const fs::path& destination, std::function<void(const fs::path&)> copied) {
   const disc::DiscPath from = disc->resolve(windowsPath);
   if (!from.exists() || !from.folder) disc::failWithErrno(ENOENT);
   const std::string name = fs::path(from.found).filename().string();
   const QString shownName = QString::fromStdString(name);
-  auto job = std::make_unique<CopyJob>(
-      QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName),
+  jobs.start(
+      windowsPath, QString::fromUtf8("Копирование"), QString::fromUtf8("Копирование папки «%1»…").arg(shownName),
       [disc, from, destination, name](std::stop_token stop, disc::CopyProgress& progress, std::vector<std::string>& skipped) {
         return disc::copyInto(*disc, from, destination, name, progress, stop, &skipped);
-      });
-  QObject::connect(job.get(), &CopyJob::finished, job.get(), [destination, name, shownName, copied](const CopyOutcome& outcome) {
-    guarded([&] {
+      },
+      [destination, name, shownName, copied](const CopyOutcome& outcome) {
       const QString place = QString::fromStdString(destination.string());
       try {
         if (outcome.failure) std::rethrow_exception(outcome.failure);
@@ -78,9 +77,7 @@ std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const disc::Disc> disc,
       if (!outcome.copied) return;
       CopyJob::saySkipped(outcome.skipped);
       copied(destination / name);
-    });
-  });
-  return job;
+      });
 }
 
 }  // namespace controls

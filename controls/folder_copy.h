@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "controls/copy_job.h"
+#include "controls/copy_jobs.h"
 #include "disc/disc.h"
 
 namespace controls {
@@ -18,13 +18,12 @@ namespace controls {
 // Asks where to (a modal question); nothing when the user cancelled.
 std::optional<std::filesystem::path> askCopyDestination();
 
-// Starts the copy of the folder `windowsPath` into `destination`, under its own name, as a job
-// with the progress window of the cache's copies. `copied` gets the copy's place once it is whole;
+// Starts the copy of the folder `windowsPath` into `destination`, under its own name, as the job
+// of `windowsPath` among `jobs`, with the progress window of the cache's copies. `copied` gets the copy's place once it is whole;
 // it is not called when the user cancelled, nor when the copy failed: the error box says then, in
 // the window's words, why and where it was to go (the disc full, the folder read-only or not the
 // person's, a folder of that name already there). Throws CatalogueError where the path is no folder.
-std::unique_ptr<CopyJob> startFolderCopy(std::shared_ptr<const disc::Disc> disc, std::string_view windowsPath,
-                                         const std::filesystem::path& destination,
-                                         std::function<void(const std::filesystem::path&)> copied);
+void startFolderCopy(CopyJobs& jobs, std::shared_ptr<const disc::Disc> disc, const std::string& windowsPath,
+                     const std::filesystem::path& destination, std::function<void(const std::filesystem::path&)> copied);
 
 }  // namespace controls

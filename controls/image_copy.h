@@ -9,10 +9,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
-#include "controls/copy_job.h"
+#include "controls/copy_jobs.h"
 #include "disc/disc.h"
 
 namespace controls {
@@ -32,17 +31,10 @@ class ImageCopies {
   // that is said in the error box, and what could not be copied too (the rest is opened then).
   Ask copyOf(std::shared_ptr<const disc::Disc> disc, const disc::DiscPath& path,
              std::function<void(const std::filesystem::path&)> whole);
-  bool copying() const { return !jobs_.empty(); }
+  bool copying() const { return jobs_.any(); }
 
  private:
-  void finished(const std::filesystem::path& relative, const CopyOutcome& outcome);
-
-  struct Running {
-    std::unique_ptr<CopyJob> job;
-    std::filesystem::path place;  // where the copy goes
-    std::function<void(const std::filesystem::path&)> whole;
-  };
-  std::map<std::filesystem::path, Running> jobs_;  // by their place below the cache folder
+  CopyJobs jobs_;  // by their place below the cache folder
 };
 
 }  // namespace controls

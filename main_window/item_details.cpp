@@ -50,8 +50,8 @@ void TForm1::setDescription(const QString& caption, const QString& hint) {
 // A Java item's own facts (java_facts.h), made at the first one chosen.
 void TForm1::showJavaFacts() {
   if (!javaFacts_ && !catalog::isJavaCategory(chosenItem().category)) return;
-  if (!javaFacts_) javaFacts_ = std::make_unique<JavaFacts>(*this);
-  javaFacts_->itemChosen();
+  if (!javaFacts_) javaFacts_ = std::make_unique<JavaFacts>(host(), c_);
+  javaFacts_->itemChosen(!wideLayout_);
 }
 
 }  // namespace main_window

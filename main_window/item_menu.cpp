@@ -8,7 +8,7 @@
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "main_window/disc_text.h"
-#include "main_window/keyboard_help.h"
+#include "main_window/main_window.h"
 #include "main_window/window_copy.h"
 #include "main_window/window_melody.h"
 #include "main_window/window_reader.h"
@@ -16,53 +16,37 @@
 #include "text/item_text.h"
 
 namespace main_window {
-namespace {
 
-QAction* entry(QMenu* menu, const char* name, const char* text, const QKeySequence& key) {
-  QAction* action = menu->addAction(QString::fromUtf8(text));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(key);  // shown beside the entry; the window's own keys do the work
-  action->setShortcutVisibleInContextMenu(true);
-  return action;
-}
+using Command = WindowCommands::Command;
 
-}  // namespace
-
-ItemMenu::ItemMenu(TForm1& form)
-    : form_(form), menu_(new QMenu(&form)), looks_([this](Look look) { known(std::move(look)); }, &pool_) {
+ItemMenu::ItemMenu(ItemHost& host, const WindowCommands& commands, std::function<void()> looked)
+    : host_(host),
+      commands_(commands),
+      looked_(std::move(looked)),
+      menu_(new QMenu(&host.window())),
+      looks_([this](Look look) { this->looked(std::move(look)); }, &pool_) {
   menu_->setObjectName(QStringLiteral("ItemMenu"));
   menu_->setAccessibleName(QString::fromUtf8("Действия с выбранным"));
-  auto guarded = [](auto handler) { return [handler] { controls::guarded(handler); }; };
-  TForm1* f = &form_;
-  QObject::connect(entry(menu_, "OpenFolder", "Открыть папку", QKeySequence(Qt::Key_Return)), &QAction::triggered, f,
-                   guarded([f] { f->OpenItem(); }));
-  QObject::connect(entry(menu_, "ShowScreenshot", "Показать снимок экрана", QKeySequence(kScreenshotKey)), &QAction::triggered,
-                   f, guarded([f] { f->openScreenshotByKey(); }));
-  QObject::connect(entry(menu_, "ReadText", "Читать", QKeySequence(kReadKey)), &QAction::triggered, f,
-                   guarded([f] { f->readChosenText(); }));
-  QObject::connect(entry(menu_, "PlayMelody", "Играть мелодию", QKeySequence(Qt::Key_Space)), &QAction::triggered, f,
-                   guarded([f] { f->playOrStopMelody(); }));
+  for (const Command c : {Command::OpenFolder, Command::ShowScreenshot, Command::ReadText, Command::PlayMelody}) menu_->addAction(action(c));
   menu_->addSeparator();
-  QObject::connect(entry(menu_, "CopyFolder", "Копировать папку в…", QKeySequence()), &QAction::triggered, f,
-                   guarded([f] { f->copyChosenFolder(); }));
-  QObject::connect(entry(menu_, "CopyTitle", "Копировать название", QKeySequence()), &QAction::triggered, f,
-                   guarded([f] { f->copyChosenTitle(); }));
+  for (const Command c : {Command::CopyFolder, Command::CopyTitle}) menu_->addAction(action(c));
+  // Done with them, the commands' keys work again for whatever is chosen next.
+  QObject::connect(menu_, &QMenu::aboutToHide, menu_, [this] { commands_.enableAll(); });
 }
 
 ItemMenu::~ItemMenu() = default;
 
-void ItemMenu::open(QPoint globalPosition) {
-  const TForm1::ListedItem chosen = form_.chosenItem();
-  const bool playingIt = form_.melody_ && form_.melody_->playing() == chosen;
-  auto action = [this](const char* name) { return menu_->findChild<QAction*>(QString::fromLatin1(name)); };
-  action("ShowScreenshot")->setEnabled(form_.controls().ImageShot->isVisible());
-  QAction* play = action("PlayMelody");
-  play->setText(QString::fromUtf8(playingIt ? "Остановить мелодию" : "Играть мелодию"));
-  play->setEnabled(playingIt);
-  action("CopyFolder")->setEnabled(false);
-  action("ReadText")->setEnabled(false);
+void ItemMenu::open(QPoint globalPosition, Known known) {
+  copyRuns_ = std::move(known.copyRuns);
+  commands_.enableAll();
+  action(Command::ShowScreenshot)->setEnabled(known.screenshot);
+  QAction* play = action(Command::PlayMelody);
+  play->setText(QString::fromUtf8(known.playing ? "Остановить мелодию" : "Играть мелодию"));
+  play->setEnabled(known.playing);
+  action(Command::CopyFolder)->setEnabled(false);
+  action(Command::ReadText)->setEnabled(false);
 
-  looks_.ask([chosen, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token stop) {
+  looks_.ask([chosen = host_.chosenItem(), disc = host_.sharedDisc(), folder = host_.chosenFolderPath()](std::stop_token stop) {
     Look look{.item = chosen, .exists = false, .melody = std::nullopt, .text = false};
     if (stop.stop_requested()) return look;  // another item's menu, or the window closing, wants the disc
     try {
@@ -81,18 +65,21 @@ void ItemMenu::open(QPoint globalPosition) {
   menu_->popup(globalPosition);
 }
 
-void ItemMenu::known(Look look) {
+void ItemMenu::looked(Look look) {
   look_ = std::move(look);
-  // A folder whose copy runs is not copied again: asked now, as the look comes back.
-  const bool copyRuns = form_.copies_ && form_.copies_->copying(form_.chosenFolderPath());
-  menu_->findChild<QAction*>(QStringLiteral("CopyFolder"))->setEnabled(look_->exists && !copyRuns);
-  menu_->findChild<QAction*>(QStringLiteral("ReadText"))->setEnabled(look_->text);
-  QAction* play = menu_->findChild<QAction*>(QStringLiteral("PlayMelody"));
-  play->setEnabled(play->isEnabled() || look_->melody.has_value());
-  emit form_.itemMenuReady();
+  if (menu_->isVisible()) applyLook();  // closed meanwhile, the commands stay all enabled
+  if (looked_) looked_();
 }
 
-std::optional<disc::DiscEntry> ItemMenu::melodyOf(TForm1::ListedItem item) const {
+void ItemMenu::applyLook() {
+  // A folder whose copy runs is not copied again: asked now, as the look comes back.
+  action(Command::CopyFolder)->setEnabled(look_->exists && !(copyRuns_ && copyRuns_()));
+  action(Command::ReadText)->setEnabled(look_->text);
+  QAction* play = action(Command::PlayMelody);
+  play->setEnabled(play->isEnabled() || look_->melody.has_value());
+}
+
+std::optional<disc::DiscEntry> ItemMenu::melodyOf(ListedItem item) const {
   if (!look_ || look_->item != item) return std::nullopt;
   return look_->melody;
 }
@@ -107,19 +94,22 @@ void TForm1::openItemMenuAtChoice() {
 
 void TForm1::openItemMenu(QPoint globalPosition) {
   if (!lineHasRow(SelectedLine)) return;
-  if (!itemMenu_) itemMenu_ = std::make_unique<ItemMenu>(*this);
-  itemMenu_->open(globalPosition);
+  if (!itemMenu_) itemMenu_ = std::make_unique<ItemMenu>(host(), *commands_, [this] { emit itemMenuReady(); });
+  const ListedItem chosen = chosenItem();
+  itemMenu_->open(globalPosition, {.screenshot = c_.ImageShot->isVisible(),
+                                   .playing = melody_ && melody_->playing() == chosen,
+                                   .copyRuns = [this, folder = chosenFolderPath()] { return copies_ && copies_->copying(folder); }});
 }
 
 void TForm1::copyChosenFolder() {
   if (!lineHasRow(SelectedLine)) return;
-  if (!copies_) copies_ = std::make_unique<WindowCopy>(*this);
+  if (!copies_) copies_ = std::make_unique<WindowCopy>(host());
   copies_->copy(chosenItem(), chosenFolderPath());
 }
 
 void TForm1::readChosenText() {
   if (!lineHasRow(SelectedLine)) return;
-  if (!reader_) reader_ = std::make_unique<WindowReader>(*this);
+  if (!reader_) reader_ = std::make_unique<WindowReader>(host(), [this] { stopMelody(); });
   reader_->read(chosenItem(), chosenFolderPath());
 }
 

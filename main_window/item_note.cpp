@@ -45,9 +45,15 @@ void TForm1::placeItemNote() {
   itemNote_->move(kNoteRight - itemNote_->width(), bottom - itemNote_->height());
 }
 
-// The note's melody is over: a screen reader hears its name changed to `spoken`, then it goes.
-void TForm1::itemNoteGone(const QString& spoken) {
-  if (itemNote_ && itemNote_->isVisible()) itemNote_->setAccessibleName(spoken);
+void TForm1::noteItem(ListedItem item, const QString& text, const QString& spoken, const QString& hint) {
+  showItemNote(text, spoken, hint);
+  notedItem_ = item;
+}
+
+// A screen reader hears the note's name changed to `spoken` (the melody is over), then it goes.
+void TForm1::dropItemNote(ListedItem item, const QString& spoken) {
+  if (notedItem_ != item) return;
+  if (!spoken.isEmpty() && itemNote_ && itemNote_->isVisible()) itemNote_->setAccessibleName(spoken);
   hideItemNote();
 }
 

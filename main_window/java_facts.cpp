@@ -9,7 +9,6 @@
 #include "controls/tcolor.h"
 #include "controls/text_label.h"
 #include "main_window/design_font.h"
-#include "main_window/disc_text.h"
 #include "main_window/note_look.h"
 #include "java/midlet.h"
 #include "text/plain_html.h"
@@ -32,10 +31,11 @@ QString sizeText(uint64_t bytes) {
 
 }  // namespace
 
-JavaFacts::JavaFacts(TForm1& form)
-    : form_(form),
-      line_(new controls::TextLabel(form.controls().Panel1, false)),
-      icon_(new QLabel(form.controls().Panel1)),
+JavaFacts::JavaFacts(ItemHost& host, const WindowControls& controls)
+    : host_(host),
+      controls_(controls),
+      line_(new controls::TextLabel(controls.Panel1, false)),
+      icon_(new QLabel(controls.Panel1)),
       answers_([this](Answer answer) { show(std::move(answer)); }, &pool_) {
   pool_.setMaxThreadCount(1);
   line_->setObjectName(QStringLiteral("JavaFacts"));
@@ -53,20 +53,19 @@ JavaFacts::~JavaFacts() = default;
 
 QString JavaFacts::line() const { return line_->isVisible() ? line_->caption() : QString(); }
 
-void JavaFacts::itemChosen() {
-  const TForm1::ListedItem chosen = form_.chosenItem();
+void JavaFacts::itemChosen(bool paneShown) {
+  const ListedItem chosen = host_.chosenItem();
   if (shown_ == chosen) return;
   hide();
-  if (!catalog::isJavaCategory(chosen.category) || form_.wideLayout_) {
+  if (!catalog::isJavaCategory(chosen.category) || !paneShown) {
     answers_.cancel();
     return;
   }
   ask(chosen, false);
 }
 
-void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
-  const QString title = discText(form_.catalogue_.Title(chosen.category, chosen.item));
-  answers_.ask([chosen, title, entries, disc = form_.disc_, folder = form_.chosenFolderPath()](std::stop_token stop) {
+void JavaFacts::ask(ListedItem chosen, bool entries) {
+  answers_.ask([chosen, title = host_.itemTitle(chosen), entries, disc = host_.sharedDisc(), folder = host_.chosenFolderPath()](std::stop_token stop) {
     Answer answer{.item = chosen, .suite = false, .line = {}, .details = {}, .fault = false, .icon = {}, .entriesChecked = entries,
                   .whole = false};
     try {
@@ -115,7 +114,7 @@ void JavaFacts::ask(TForm1::ListedItem chosen, bool entries) {
 }
 
 void JavaFacts::show(Answer answer) {
-  if (form_.chosenItem() != answer.item || !answer.suite || answer.line.isEmpty()) return;
+  if (host_.chosenItem() != answer.item || !answer.suite || answer.line.isEmpty()) return;
   shown_ = answer.item;
   if (!answer.entriesChecked && answer.whole) ask(answer.item, true);  // the CRC pass, now that the line shows
   line_->setStyleSheet(noteStyleSheet(answer.fault ? QColor(Qt::white) : controls::tColor(kAmber)));  // a fault in white
@@ -124,9 +123,9 @@ void JavaFacts::show(Answer answer) {
   line_->setAccessibleName(QString::fromUtf8("О программе: ") + answer.line);
   line_->raise();
   line_->show();
-  form_.placeItemNote();
+  host_.placeItemNote();
   // A screen reader hears it with the item's description.
-  form_.controls().LabelAbout->setAccessibleDescription(answer.line);
+  controls_.LabelAbout->setAccessibleDescription(answer.line);
   if (!answer.icon.isNull()) {  // the CRC pass's answer leaves the icon shown
     icon_->setPixmap(QPixmap::fromImage(answer.icon.scaled(kIcon.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     icon_->raise();
@@ -138,8 +137,8 @@ void JavaFacts::hide() {
   shown_.reset();
   line_->hide();
   icon_->hide();
-  form_.placeItemNote();
-  form_.controls().LabelAbout->setAccessibleDescription(QString());
+  host_.placeItemNote();
+  controls_.LabelAbout->setAccessibleDescription(QString());
 }
 
 }  // namespace main_window

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "controls/newest_answer.h"
-#include "main_window/main_window.h"
+#include "main_window/item_host.h"
+#include "main_window/window_controls.h"
 
 class QLabel;
 
@@ -26,16 +27,17 @@ namespace main_window {
 
 class JavaFacts {
  public:
-  explicit JavaFacts(TForm1& form);
+  // On the thumbnail pane of the window's `controls`.
+  JavaFacts(ItemHost& host, const WindowControls& controls);
   ~JavaFacts();
-  // After every choice.
-  void itemChosen();
+  // After every choice; the line shows only while the details pane is laid out.
+  void itemChosen(bool paneShown);
   // What the line says now (empty while hidden), for tests and the screen reader.
   QString line() const;
 
  private:
   struct Answer {
-    TForm1::ListedItem item;
+    ListedItem item;
     bool suite = false;
     QString line, details;  // the line, and everything for whoever points at it
     bool fault = false;
@@ -43,14 +45,15 @@ class JavaFacts {
     bool entriesChecked = false;  // the CRC pass is in it
     bool whole = false;           // read to its end (not stopped, the JAR opened)
   };
-  void ask(TForm1::ListedItem chosen, bool entries);
+  void ask(ListedItem chosen, bool entries);
   void show(Answer answer);
   void hide();
 
-  TForm1& form_;
+  ItemHost& host_;
+  const WindowControls& controls_;
   controls::TextLabel* line_;
   QLabel* icon_;
-  std::optional<TForm1::ListedItem> shown_;
+  std::optional<ListedItem> shown_;
   QThreadPool pool_;  // its own: a big JAR on a slow disc holds up no search
   controls::NewestAnswer<Answer> answers_;
 };

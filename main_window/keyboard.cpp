@@ -29,10 +29,22 @@ void TForm1::connectKeys() {
   // Shift+Tab reaches us as Backtab.
   onKeys(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
          [this] { stepTab(-1); });
-  onKeys(this, {QKeySequence(kScreenshotKey)}, [this] { openScreenshotByKey(); });
-  onKeys(this, {QKeySequence(kReadKey)}, [this] { readChosenText(); });
   onKeys(this, {QKeySequence(kPublisherKey)}, [this] { ImageLinkClick(); });
-  onKeys(this, {QKeySequence(kSearchKey)}, [this] { openSearch(); });
+  // The commands: their keys are their actions' own.
+  commands_ = std::make_unique<WindowCommands>(*this, [this](WindowCommands::Command command) { runCommand(command); });
+}
+
+void TForm1::runCommand(WindowCommands::Command command) {
+  using Command = WindowCommands::Command;
+  switch (command) {
+    case Command::OpenFolder: OpenItem(); break;
+    case Command::ShowScreenshot: openScreenshotByKey(); break;
+    case Command::ReadText: readChosenText(); break;
+    case Command::PlayMelody: playOrStopMelody(); break;
+    case Command::CopyFolder: copyChosenFolder(); break;
+    case Command::CopyTitle: copyChosenTitle(); break;
+    case Command::Search: openSearch(); break;
+  }
 }
 
 // As a click on the thumbnail does it, where the thumbnail shows.

@@ -21,6 +21,9 @@
 #include "disc/disc.h"
 #include "item_list/row_model.h"
 #include "item_list/type_ahead.h"
+#include "main_window/item_host.h"
+#include "main_window/listed_item.h"
+#include "main_window/window_commands.h"
 #include "main_window/window_controls.h"
 #include "melody/melody_player.h"
 #include "picture/picture_loader.h"
@@ -40,7 +43,9 @@ class WindowMelody;
 class WindowReader;
 class WindowSearch;
 
-class TForm1 : public QWidget {
+// The features reach the window through ItemHost alone; the search, a mode of the list itself,
+// is the one part that works on the list's own state.
+class TForm1 : public QWidget, private ItemHost {
   Q_OBJECT
  public:
   // The window works on `disc`, opened by the program's start and shared with the desktop's shell.
@@ -98,18 +103,12 @@ class TForm1 : public QWidget {
 
   // The item on a row of the list: of the current category, or while searching the find there
   // ({0, 0} past the last).
-  struct ListedItem {
-    int category = 0;
-    int item = 0;
-    bool operator==(const ListedItem&) const = default;
-  };
   ListedItem itemOfRow(int row) const;
-  ListedItem chosenItem() const { return itemOfRow(grid_.TopRow() + SelectedLine - 1); }
+  ListedItem chosenItem() const override { return itemOfRow(grid_.TopRow() + SelectedLine - 1); }
 
   // The chosen item's melody (Space, window_melody.h); tests make their player, with an audio
   // output of their own.
-  using MelodyPlayerMaker = std::function<std::unique_ptr<melody::MelodyPlayer>(melody::MelodyPlayer::Listener)>;
-  void setMelodyPlayerMaker(MelodyPlayerMaker make) { makeMelodyPlayer_ = std::move(make); }
+  void setMelodyPlayerMaker(melody::PlayerMaker make) { makeMelodyPlayer_ = std::move(make); }
   void playOrStopMelody();
   void stopMelody();
   // From Space until the melody is over, stopped or refused.
@@ -172,13 +171,18 @@ class TForm1 : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The window's features, each a part of its own that works on the window's state.
-  friend class ItemMenu;
-  friend class JavaFacts;
-  friend class WindowCopy;
-  friend class WindowMelody;
-  friend class WindowReader;
-  friend class WindowSearch;
+  friend class WindowSearch;  // a mode of the list: it works on the list's state
+
+  // What the features get of the window (item_host.h).
+  ItemHost& host() { return *this; }
+  std::shared_ptr<const disc::Disc> sharedDisc() const override { return disc_; }
+  std::string chosenFolderPath() const override;
+  QString itemTitle(ListedItem item) const override;
+  void noteItem(ListedItem item, const QString& text, const QString& spoken, const QString& hint) override;
+  void dropItemNote(ListedItem item, const QString& spoken) override;
+  void placeItemNote() override;
+  QWidget& window() override { return *this; }
+  void giveListTheFocus() override;
 
   // Marks a choice under way; failures found meanwhile wait until the outermost one is complete.
   class ChoiceInProgress {
@@ -223,7 +227,7 @@ class TForm1 : public QWidget {
   void forgetThumbnail();
   void clearThumbnail();
   void applyLayout(bool wide);
-  void giveListTheFocus();
+  void runCommand(WindowCommands::Command command);
   void buildScreenshotFile();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);
@@ -240,16 +244,13 @@ class TForm1 : public QWidget {
   void screenshotReady();
   void openScreenshot(picture::PictureLoader::Result picture);
   std::string_view chosenFolder() const;
-  std::string chosenFolderPath() const;  // the chosen item's folder, as a disc path
   const FoundItems* searchFinds() const;  // while searching, once found
   void showHomeTabLook(int category);
   QString whereItLives(int category) const;
   bool typeAheadUnderWay() const;
   // The item's note on the thumbnail pane: what became of the chosen item's melody, text or copy.
   void showItemNote(const QString& text, const QString& spoken, const QString& hint);
-  void itemNoteGone(const QString& spoken);
   void hideItemNote();
-  void placeItemNote();
   void stopMelodyOnOtherChoice();
   void showJavaFacts();
 
@@ -278,10 +279,11 @@ class TForm1 : public QWidget {
   // Set while the window follows the mouse itself, where the platform offers no system move.
   bool dragging_ = false;
   QPoint dragOffset_;
-  MelodyPlayerMaker makeMelodyPlayer_;
+  melody::PlayerMaker makeMelodyPlayer_;
   std::optional<ListedItem> notedItem_;  // whose note shows (a melody that could not play, a copy made)
   controls::TextLabel* itemNote_ = nullptr;  // the item's note, made when first shown
   std::unique_ptr<TForm2> unshownViewer_;
+  std::unique_ptr<WindowCommands> commands_;  // made with the window's keys
   // The features, made when first used; they go before what they use.
   std::unique_ptr<WindowMelody> melody_;
   std::unique_ptr<ItemMenu> itemMenu_;

@@ -20,7 +20,7 @@ void TForm1::playOrStopMelody() {
   if (!lineHasRow(SelectedLine)) return;
   hideItemNote();
   if (!melody_) {
-    melody_ = std::make_unique<WindowMelody>(*this);
+    melody_ = std::make_unique<WindowMelody>(host());
     if (makeMelodyPlayer_) melody_->setPlayerMaker(makeMelodyPlayer_);
   }
   const ListedItem chosen = chosenItem();

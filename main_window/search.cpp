@@ -27,7 +27,7 @@ bool TForm1::searching() const { return search_ && search_->isOpen(); }
 
 const FoundItems* TForm1::searchFinds() const { return searching() ? search_->finds() : nullptr; }
 
-TForm1::ListedItem TForm1::itemOfRow(int row) const {
+ListedItem TForm1::itemOfRow(int row) const {
   const FoundItems* finds = searchFinds();
   if (!finds) return {CurrentCategory, row + 1};
   if (row < 0 || static_cast<size_t>(row) >= finds->size()) return {};

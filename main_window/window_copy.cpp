@@ -6,29 +6,19 @@ namespace main_window {
 
 WindowCopy::~WindowCopy() = default;
 
-void WindowCopy::copy(TForm1::ListedItem item, const std::string& folder) {
+void WindowCopy::copy(ListedItem item, const std::string& folder) {
   if (copying(folder)) return;
   const std::optional<std::filesystem::path> destination = controls::askCopyDestination();
   if (!destination || copying(folder)) return;
   // The newest word on the item is this copy's: an earlier «✓ Скопировано» goes, whatever this one comes to.
-  if (form_.notedItem_ == item) form_.hideItemNote();
-  std::unique_ptr<controls::CopyJob> job =
-      controls::startFolderCopy(form_.disc_, folder, *destination, [this, item](const std::filesystem::path& copy) {
-        // Said where the person looks, until the next choice, where the item is still the chosen
-        // one; the place in full in its hint.
-        if (form_.chosenItem() != item) return;
-        const QString place = QString::fromStdString(copy.string());
-        form_.showItemNote(QString::fromUtf8("✓ Скопировано"), QString::fromUtf8("Папка скопирована: %1").arg(place), place);
-        form_.notedItem_ = item;
-      });
-  QObject::connect(job.get(), &controls::CopyJob::finished, &form_, [this, folder] {
-    const auto found = jobs_.find(folder);
-    if (found != jobs_.end()) {
-      found->second.release()->deleteLater();  // it is still inside its own signal
-      jobs_.erase(found);
-    }
+  host_.dropItemNote(item);
+  controls::startFolderCopy(jobs_, host_.sharedDisc(), folder, *destination, [this, item](const std::filesystem::path& copy) {
+    // Said where the person looks, until the next choice, where the item is still the chosen
+    // one; the place in full in its hint.
+    if (host_.chosenItem() != item) return;
+    const QString place = QString::fromStdString(copy.string());
+    host_.noteItem(item, QString::fromUtf8("✓ Скопировано"), QString::fromUtf8("Папка скопирована: %1").arg(place), place);
   });
-  jobs_.emplace(folder, std::move(job));
 }
 
 }  // namespace main_window

@@ -1,21 +1,20 @@
 #include "main_window/window_melody.h"
 
-#include "main_window/disc_text.h"
 #include "melody/midi_check.h"
 
 namespace main_window {
 
-WindowMelody::WindowMelody(TForm1& form)
-    : form_(form), module_([this](melody::MelodyModule module) {
+WindowMelody::WindowMelody(ItemHost& host)
+    : host_(host), module_([this](melody::MelodyModule module) {
         playerReady(std::unique_ptr<melody::MelodyPlayer>(module.make ? module.make(listener()) : nullptr), module.why);
       }) {}
 
 WindowMelody::~WindowMelody() = default;
 
-void WindowMelody::play(TForm1::ListedItem item, std::string folder, std::optional<disc::DiscEntry> file) {
+void WindowMelody::play(ListedItem item, std::string folder, std::optional<disc::DiscEntry> file) {
   playing_ = item;
   if (player_) {
-    player_->play(form_.disc_, std::move(folder), std::move(file));
+    player_->play(host_.sharedDisc(), std::move(folder), std::move(file));
     return;
   }
   awaitingPlayer_ = Ask{std::move(folder), std::move(file)};
@@ -34,7 +33,7 @@ void WindowMelody::playerReady(std::unique_ptr<melody::MelodyPlayer> player, con
     return;
   }
   player_ = std::move(player);
-  if (std::optional<Ask> ask = std::exchange(awaitingPlayer_, std::nullopt)) player_->play(form_.disc_, std::move(ask->folder), std::move(ask->file));
+  if (std::optional<Ask> ask = std::exchange(awaitingPlayer_, std::nullopt)) player_->play(host_.sharedDisc(), std::move(ask->folder), std::move(ask->file));
 }
 
 void WindowMelody::stop() {
@@ -51,21 +50,20 @@ melody::MelodyPlayer::Listener WindowMelody::listener() {
 
 void WindowMelody::started() {
   if (!playing_) return;
-  const QString title = discText(form_.catalogue_.Title(playing_->category, playing_->item));
-  form_.showItemNote(QString::fromUtf8("♪ Играет мелодия"), QString::fromUtf8("Играет мелодия: %1").arg(title), QString());
+  host_.noteItem(*playing_, QString::fromUtf8("♪ Играет мелодия"),
+                 QString::fromUtf8("Играет мелодия: %1").arg(host_.itemTitle(*playing_)), QString());
 }
 
 void WindowMelody::ended() {
-  if (!std::exchange(playing_, std::nullopt)) return;
-  form_.itemNoteGone(QString::fromUtf8("Мелодия остановлена"));
+  const std::optional<ListedItem> item = std::exchange(playing_, std::nullopt);
+  if (item) host_.dropItemNote(*item, QString::fromUtf8("Мелодия остановлена"));
 }
 
 void WindowMelody::failed(const std::string& message, const std::string& detail) {
   if (!playing_) return;
-  const TForm1::ListedItem item = *std::exchange(playing_, std::nullopt);
+  const ListedItem item = *std::exchange(playing_, std::nullopt);
   const QString text = QString::fromStdString(message);
-  form_.showItemNote(text, text, QString::fromStdString(detail));
-  form_.notedItem_ = item;
+  host_.noteItem(item, text, text, QString::fromStdString(detail));
 }
 
 }  // namespace main_window

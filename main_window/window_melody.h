@@ -2,16 +2,16 @@
 // The chosen item's melody (Space): played on a thread of its own by a player made at the first
 // play, from the melody module, which is loaded off the window thread then
 // (controls::NewestAnswer). Space again stops it; choosing another item, tab or section, opening
-// the screenshot or closing the window stops it too. While it plays the window's badge says so,
+// the screenshot or closing the window stops it too. While it plays the item's note says so,
 // and a screen reader hears when it starts and stops; why nothing plays is said once, in the same
-// badge, until the next choice.
+// note, until the next choice.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "controls/newest_answer.h"
-#include "main_window/main_window.h"
+#include "main_window/item_host.h"
 #include "melody/melody_player.h"
 #include "melody/player_module.h"
 
@@ -19,17 +19,16 @@ namespace main_window {
 
 class WindowMelody {
  public:
-  using PlayerMaker = std::function<std::unique_ptr<melody::MelodyPlayer>(melody::MelodyPlayer::Listener)>;
-  explicit WindowMelody(TForm1& form);
+  explicit WindowMelody(ItemHost& host);
   ~WindowMelody();
 
   // Tests make their player, with an audio output of their own.
-  void setPlayerMaker(PlayerMaker make) { makePlayer_ = std::move(make); }
+  void setPlayerMaker(melody::PlayerMaker make) { makePlayer_ = std::move(make); }
   // Plays `item`'s melody, of its folder; `file` where it is known already (the item menu's look).
-  void play(TForm1::ListedItem item, std::string folder, std::optional<disc::DiscEntry> file);
+  void play(ListedItem item, std::string folder, std::optional<disc::DiscEntry> file);
   void stop();
   // Whose melody was asked for, until it is over, stopped or refused.
-  const std::optional<TForm1::ListedItem>& playing() const { return playing_; }
+  const std::optional<ListedItem>& playing() const { return playing_; }
 
  private:
   struct Ask {
@@ -42,11 +41,11 @@ class WindowMelody {
   void ended();
   void failed(const std::string& message, const std::string& detail);
 
-  TForm1& form_;
-  PlayerMaker makePlayer_;
+  ItemHost& host_;
+  melody::PlayerMaker makePlayer_;
   std::unique_ptr<melody::MelodyPlayer> player_;  // made at the first play
   std::optional<Ask> awaitingPlayer_;             // asked for while the player is made
-  std::optional<TForm1::ListedItem> playing_;
+  std::optional<ListedItem> playing_;
   controls::NewestAnswer<melody::MelodyModule> module_;
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "disc/cp1251.h"
-#include "main_window/disc_text.h"
 #include "picture/loaded_picture.h"
 #include "text/html_bounds.h"
 #include "text/picture_names.h"
@@ -57,7 +56,8 @@ QString boundedPage(const std::u16string& html, bool cut) {
 
 }  // namespace
 
-WindowReader::WindowReader(TForm1& form) : form_(form), answers_([this](Answer answer) { show(std::move(answer)); }, &pool_) {
+WindowReader::WindowReader(ItemHost& host, std::function<void()> opening)
+    : host_(host), opening_(std::move(opening)), answers_([this](Answer answer) { show(std::move(answer)); }, &pool_) {
   pool_.setMaxThreadCount(1);
 }
 
@@ -65,12 +65,11 @@ WindowReader::~WindowReader() {
   if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 
-void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
+void WindowReader::read(ListedItem item, const std::string& folder) {
   if (reader_) return;
   if (!busyCursor_) QApplication::setOverrideCursor(Qt::BusyCursor);
   busyCursor_ = true;
-  const QString title = discText(form_.catalogue_.Title(item.category, item.item));
-  answers_.ask([item, title, folder, disc = form_.disc_](std::stop_token stop) {
+  answers_.ask([item, title = host_.itemTitle(item), folder, disc = host_.sharedDisc()](std::stop_token stop) {
     Answer answer{.item = item, .content = {.title = title, .fileName = {}, .html = false, .document = {}}, .fault = {}, .detail = {}};
     try {
       text::ItemText read = text::readItemText(*disc, disc->resolve(folder), stop);
@@ -105,15 +104,14 @@ void WindowReader::read(TForm1::ListedItem item, const std::string& folder) {
 void WindowReader::show(Answer answer) {
   if (std::exchange(busyCursor_, false)) QApplication::restoreOverrideCursor();
   if (!answer.fault.isEmpty()) {
-    form_.showItemNote(answer.fault, answer.fault, answer.detail);
-    form_.notedItem_ = answer.item;
+    host_.noteItem(answer.item, answer.fault, answer.fault, answer.detail);
     return;
   }
-  form_.stopMelody();
-  reader_ = new TextReader(form_, std::move(answer.content));
-  QObject::connect(reader_, &QDialog::finished, &form_, [this] {
-    form_.activateWindow();
-    form_.giveListTheFocus();
+  if (opening_) opening_();
+  reader_ = new TextReader(host_.window(), std::move(answer.content));
+  QObject::connect(reader_, &QDialog::finished, &host_.window(), [this] {
+    host_.window().activateWindow();
+    host_.giveListTheFocus();
   });
   reader_->show();
 }

@@ -138,7 +138,7 @@ void WindowSearch::fillList() {
     const int count = static_cast<int>(finds_->size());
     // Past the last find the source gives nothing: the one row of an empty list is empty.
     f.grid_.SetRowSource(count, [&f](int row) {
-      const TForm1::ListedItem item = f.itemOfRow(row);
+      const ListedItem item = f.itemOfRow(row);
       return f.catalogue_.Title(item.category, item.item);
     });
     f.RefreshLines();
@@ -158,7 +158,7 @@ void WindowSearch::fillList() {
 void WindowSearch::goToFind() {
   TForm1& f = form_;
   if (!isOpen() || !finds_ || finds_->empty() || !f.lineOfRow()) return;
-  const TForm1::ListedItem item = f.itemOfRow(f.grid_.Row());
+  const ListedItem item = f.itemOfRow(f.grid_.Row());
   const catalog::CategoryPlace* home = catalog::homeOf(item.category);
   if (!home) return;
   close();

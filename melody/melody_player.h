@@ -35,6 +35,9 @@ class MelodyPlayer {
   virtual bool active() const = 0;
 };
 
+// What makes the window's player: the module's, or a test's with an audio output of its own.
+using PlayerMaker = std::function<std::unique_ptr<MelodyPlayer>(MelodyPlayer::Listener)>;
+
 // What the module gives: a player that plays through the desktop's audio output.
 using MakeMelodyPlayer = MelodyPlayer* (*)(MelodyPlayer::Listener listener);
 inline constexpr const char* kMakeMelodyPlayer = "discCatalogMelodyPlayer";

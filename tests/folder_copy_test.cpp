@@ -56,10 +56,10 @@ std::optional<fs::path> copyFolderTo(std::shared_ptr<const disc::Disc> disc, std
   const std::optional<fs::path> destination = controls::askCopyDestination();
   if (!destination) return std::nullopt;
   std::optional<fs::path> copied;
-  std::unique_ptr<controls::CopyJob> job =
-      controls::startFolderCopy(std::move(disc), folder, *destination, [&](const fs::path& copy) { copied = copy; });
-  QSignalSpy finished(job.get(), &controls::CopyJob::finished);
-  EXPECT_TRUE(finished.wait(20000));
+  controls::CopyJobs jobs;
+  controls::startFolderCopy(jobs, std::move(disc), std::string(folder), *destination, [&](const fs::path& copy) { copied = copy; });
+  EXPECT_TRUE(jobs.running(std::string(folder)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !jobs.any(); }, 20000));
   return copied;
 }
 

@@ -214,7 +214,7 @@ TEST_F(MelodyWindow, TheItemMenuOffersWhatAppliesAndDisablesTheRest) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000)) << c.what;
     auto* menu = form().findChild<QMenu*>("ItemMenu");
     ASSERT_TRUE(menu && menu->isVisible()) << c.what;
-    auto enabled = [&](const char* name) { return menu->findChild<QAction*>(name)->isEnabled(); };
+    auto enabled = [&](const char* name) { return form().findChild<QAction*>(name)->isEnabled(); };
     EXPECT_TRUE(enabled("OpenFolder")) << c.what;
     EXPECT_EQ(enabled("ShowScreenshot"), c.screenshot) << c.what;
     EXPECT_EQ(enabled("PlayMelody"), c.melody) << c.what;
@@ -234,7 +234,7 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
   ASSERT_TRUE(menu && menu->isVisible());
   EXPECT_EQ(form().SelectedLine, 2) << "the line clicked is chosen first";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
-  menu->findChild<QAction*>("CopyTitle")->trigger();
+  form().findChild<QAction*>("CopyTitle")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Мелодия один"));
   menu->close();
 
@@ -242,7 +242,7 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
   key(Qt::Key_F10, Qt::ShiftModifier);
   ASSERT_TRUE(menu->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
-  QAction* play = menu->findChild<QAction*>("PlayMelody");
+  QAction* play = form().findChild<QAction*>("PlayMelody");
   ASSERT_TRUE(play->isEnabled());
   play->trigger();
   EXPECT_TRUE(playing());
@@ -256,7 +256,7 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
 
   qt_fixture::recorded().clear();
   key(Qt::Key_Menu);
-  menu->findChild<QAction*>("OpenFolder")->trigger();
+  form().findChild<QAction*>("OpenFolder")->trigger();
   menu->close();
   key(Qt::Key_Return);
   ASSERT_EQ(qt_fixture::recorded().discPaths.size(), 2u);
@@ -270,7 +270,7 @@ TEST_F(MelodyWindow, TheMenuOpensByRightClickAndShiftF10AndEachEntryDoesWhatItsK
     viewerShown = QApplication::activeModalWidget()->objectName() == "Form2";
     QApplication::activeModalWidget()->close();
   });
-  menu->findChild<QAction*>("ShowScreenshot")->trigger();
+  form().findChild<QAction*>("ShowScreenshot")->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return viewerShown; }, 5000));
 }
 
@@ -284,7 +284,7 @@ TEST_F(MelodyWindow, CopyTheFolderToAFolderThePersonPicks) {
   key(Qt::Key_Menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
   auto* menu = form().findChild<QMenu*>("ItemMenu");
-  QAction* copyEntry = menu->findChild<QAction*>("CopyFolder");
+  QAction* copyEntry = form().findChild<QAction*>("CopyFolder");
   ASSERT_TRUE(copyEntry->isEnabled());
   menu->close();
   const auto answerTheDialog = [&] {

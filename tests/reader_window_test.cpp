@@ -144,7 +144,7 @@ TEST_F(ReaderWindow, TheMenuReadsWhereThereIsATextAndIsDisabledWhereThereIsNone)
     key(Qt::Key_Menu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000)) << lineNumber;
     auto* menu = form().findChild<QMenu*>("ItemMenu");
-    QAction* read = menu->findChild<QAction*>("ReadText");
+    QAction* read = form().findChild<QAction*>("ReadText");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->text(), QString::fromUtf8("Читать"));
     EXPECT_EQ(read->shortcut(), QKeySequence(Qt::Key_F4));
@@ -155,7 +155,7 @@ TEST_F(ReaderWindow, TheMenuReadsWhereThereIsATextAndIsDisabledWhereThereIsNone)
   QSignalSpy ready(&form(), &main_window::TForm1::itemMenuReady);
   key(Qt::Key_Menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
-  form().findChild<QMenu*>("ItemMenu")->findChild<QAction*>("ReadText")->trigger();
+  form().findChild<QAction*>("ReadText")->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return readerShown(); }, 10000));
   EXPECT_EQ(reader()->shownText(), expectedReadme());
   QTest::keyClick(reader()->view(), Qt::Key_Escape);
