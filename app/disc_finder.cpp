@@ -79,11 +79,9 @@ std::optional<QString> chooseDisc(const std::vector<Volume>& discs) {
 
 bool isDisc(const QString& location) { return catalog::holdsCatalogue(location.toStdString()); }
 
-std::optional<QString> askForDisc(const QString& startAt) {
-  QString from = startAt;
-  for (;;) {
-    const std::optional<QString> chosen = askForDiscLocation(from);
-    if (!chosen || isDisc(*chosen)) return chosen;
+void askForDisc(const QString& startAt, Found found) {
+  askForDiscLocation(startAt, [found](const std::optional<QString>& chosen) {
+    if (!chosen || isDisc(*chosen)) return found(chosen);
     // A window of placeholders would help nobody: say why, and ask again from there.
     QMessageBox box(QMessageBox::Warning, controls::programTitle(),
                     QString::fromUtf8("%1 — не диск: здесь нет каталога DB с файлом Menu.mob, и это не образ диска.\n"
@@ -93,15 +91,15 @@ std::optional<QString> askForDisc(const QString& startAt) {
     box.setObjectName(QStringLiteral("NoDiscBox"));
     box.setTextFormat(Qt::PlainText);  // a folder's name is no markup
     box.exec();
-    from = *chosen;
-  }
+    askForDisc(*chosen, found);
+  });
 }
 
-std::optional<QString> findDisc(const std::vector<Volume>& volumes) {
+void findDisc(const std::vector<Volume>& volumes, Found found) {
   const std::vector<Volume> discs = volumesWithCatalogue(volumes);
-  if (discs.size() == 1) return discs.front().root;
-  if (discs.size() > 1) return chooseDisc(discs);
-  return askForDisc(mediaFolder());
+  if (discs.size() == 1) return found(discs.front().root);
+  if (discs.size() > 1) return found(chooseDisc(discs));
+  askForDisc(mediaFolder(), std::move(found));
 }
 
 }  // namespace app

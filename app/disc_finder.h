@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,11 +36,16 @@ class DiscChooser : public QDialog {
 // The folder the file dialog opens at: where the desktop mounts removable media.
 QString mediaFolder();
 
+// What the finding came to: the disc's root (a folder or an image file), or nothing when the user
+// cancelled.
+using Found = std::function<void(std::optional<QString>)>;
+
 // The disc's root, or nothing when the user cancelled.
 std::optional<QString> chooseDisc(const std::vector<Volume>& discs);
-// Asks for the disc's folder until the answer is a disc or the user cancels.
-std::optional<QString> askForDisc(const QString& startAt);
+// Asks for the disc's folder until the answer is a disc or the user cancels; `found` hears it,
+// later where the portal asks (folder_dialog.h).
+void askForDisc(const QString& startAt, Found found);
 bool isDisc(const QString& location);
-std::optional<QString> findDisc(const std::vector<Volume>& volumes);
+void findDisc(const std::vector<Volume>& volumes, Found found);
 
 }  // namespace app

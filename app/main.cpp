@@ -110,25 +110,36 @@ int main(int argc, char* argv[]) {
   }
   app::Translations translations;
   app::integrateWithDesktop(*application, translations);
-  if (command.action == app::CommandLine::Action::FindDisc) {
-    const std::optional<QString> found = app::findDisc(app::mountedVolumes());
-    if (!found) return 0;  // the user cancelled
-    if (!(disc = openTheDisc(*found, why))) {
-      controls::reportError(QString::fromStdString(why));
-      return 2;
-    }
-  }
-  controls::setShell(std::make_unique<controls::DesktopShell>(disc));
-
   controls::ToolTipTimeFilter toolTips;
   application->installEventFilter(&toolTips);
-  int status;
-  {
-    main_window::TForm1 form(disc);
-    form.makeUnshownViewer();
-    form.show();
-    status = application->exec();
+  std::optional<main_window::TForm1> form;
+  auto openWindow = [&] {
+    controls::setShell(std::make_unique<controls::DesktopShell>(disc));
+    form.emplace(disc);
+    form->makeUnshownViewer();
+    form->show();
+    application->setQuitOnLastWindowClosed(true);
+  };
+  int status = 0;
+  bool ended = false;  // before the window was shown: the user cancelled, or the disc is none
+  if (command.action == app::CommandLine::Action::FindDisc) {
+    // The questions are dialogs of their own until the window shows: none of them ends the program.
+    application->setQuitOnLastWindowClosed(false);
+    bool running = false;
+    app::findDisc(app::mountedVolumes(), [&](const std::optional<QString>& found) {
+      const int end = !found ? 0 : !(disc = openTheDisc(*found, why)) ? 2 : -1;
+      if (end < 0) return openWindow();
+      if (end == 2) controls::reportError(QString::fromStdString(why));
+      ended = true;
+      status = end;
+      if (running) QCoreApplication::exit(end);
+    });
+    running = true;
+  } else {
+    openWindow();
   }
+  if (!ended) status = application->exec();
+  form.reset();
   controls::setShell(nullptr);  // a copy for the desktop still under way is cancelled
   return melody::endOfProgram(status);
 }

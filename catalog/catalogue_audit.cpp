@@ -18,11 +18,12 @@ DiscFault fault(std::string kind, const std::string& file, size_t line, std::str
   return f;
 }
 
-std::string consequence(const std::string& file) {
-  if (file.ends_with("Menu.mob")) return "the sections and tabs have no captions";
-  if (file.ends_with("AboutManual.mob")) return "the manuals section shows no text";
-  if (file.ends_with("AboutMIDI.mob")) return "the melodies show no description";
-  return "its items are missing";
+// What the window misses without the catalogue file `f` (kCatalogueFiles' order: the record
+// databases, the menu, the two about files).
+std::string consequence(size_t f) {
+  if (f < kRecordDatabaseCount) return "its items are missing";
+  if (f == kRecordDatabaseCount) return "the sections and tabs have no captions";
+  return f == kRecordDatabaseCount + 1 ? "the manuals section shows no text" : "the melodies show no description";
 }
 
 }  // namespace
@@ -33,11 +34,11 @@ std::vector<DiscFault> auditCatalogueFiles(const LoadTrace& trace) {
   for (size_t f = 0; f < kCatalogueFiles.size(); ++f) {
     const std::string file(kCatalogueFiles[f]);
     if (!trace.unreadable[f].empty()) {
-      faults.push_back(fault("file-unreadable", file, 0, trace.unreadable[f] + ": taken as empty, so " + consequence(file)));
+      faults.push_back(fault("file-unreadable", file, 0, trace.unreadable[f] + ": taken as empty, so " + consequence(f)));
       continue;
     }
     // An empty database is a category left for later; an empty menu or about file shows as a fault.
-    if (trace.lines[f] == 0 && f >= kRecordDatabaseCount) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(file)));
+    if (trace.lines[f] == 0 && f >= kRecordDatabaseCount) faults.push_back(fault("file-empty", file, 0, "empty, so " + consequence(f)));
     if (f >= kRecordDatabaseCount) continue;
     for (size_t n = 0; n < trace.lines[f]; ++n) origin.emplace_back(f, n + 1);
   }

@@ -6,9 +6,17 @@
 
 namespace catalog {
 
+bool holdsCatalogue(const disc::Disc& disc) { return disc.fileExists(kMenuFile); }
+
+bool holdsCatalogueFolder(const disc::Disc& disc) {
+  const std::string_view menu = kMenuFile;
+  const disc::DiscPath folder = disc.resolve(menu.substr(0, menu.rfind('\\')));  // .\DB
+  return folder.exists() && folder.folder;
+}
+
 bool holdsCatalogue(const std::filesystem::path& root) {
   try {
-    return disc::openDisc(root)->fileExists(kMenuFile);
+    return holdsCatalogue(*disc::openDisc(root));
   } catch (const disc::CatalogueError&) {
     return false;  // neither a folder nor a disc image
   }

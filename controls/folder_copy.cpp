@@ -42,14 +42,14 @@ QString copyFailure(int error, const QString& destination, const QString& name) 
 
 }  // namespace
 
-std::optional<fs::path> askCopyDestination() {
-  const std::optional<QString> chosen = askForFolder({.title = QString::fromUtf8("Копировать папку в…"),
-                                                      .prompt = QString::fromUtf8("Папка, в которую скопировать:"),
-                                                      .name = QStringLiteral("CopyDestinationDialog"),
-                                                      .accept = QString::fromUtf8("Выбрать папку")},
-                                                     QDir::homePath());
-  if (!chosen || chosen->isEmpty()) return std::nullopt;
-  return fs::path(chosen->toStdString());
+void askCopyDestination(QWidget* window, std::function<void(const fs::path&)> chosen) {
+  askForFolder({.title = QString::fromUtf8("Копировать папку в…"),
+                .prompt = QString::fromUtf8("Папка, в которую скопировать:"),
+                .name = QStringLiteral("CopyDestinationDialog"),
+                .accept = QString::fromUtf8("Выбрать папку")},
+               QDir::homePath(), window, [chosen = std::move(chosen)](const std::optional<QString>& folder) {
+                 if (folder && !folder->isEmpty()) guarded([&] { chosen(fs::path(folder->toStdString())); });
+               });
 }
 
 void startFolderCopy(CopyJobs& jobs, std::shared_ptr<const disc::Disc> disc, const std::string& windowsPath,

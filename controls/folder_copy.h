@@ -4,6 +4,8 @@
 // when asked; a cancelled or failed copy leaves nothing behind, and nothing there is replaced.
 #include <QString>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +17,9 @@
 
 namespace controls {
 
-// Asks where to (a modal question); nothing when the user cancelled.
-std::optional<std::filesystem::path> askCopyDestination();
+// Asks where to, a question modal to `window` (folder_dialog.h); `chosen` hears the answer, and
+// nothing is called when the user cancelled.
+void askCopyDestination(QWidget* window, std::function<void(const std::filesystem::path&)> chosen);
 
 // Starts the copy of the folder `windowsPath` into `destination`, under its own name, as the job
 // of `windowsPath` among `jobs`, with the progress window of the cache's copies. `copied` gets the copy's place once it is whole;

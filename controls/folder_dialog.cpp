@@ -1,44 +1,17 @@
 #include "controls/folder_dialog.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
+#include "controls/portal_question.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace controls {
-namespace {
-
-const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
-
-// Waits for the portal's Response signal of one request.
-class PortalResponse : public QObject {
-  Q_OBJECT
- public:
-  QEventLoop loop;
-  uint code = 2;
-  QVariantMap results;
-
- public slots:
-  void response(uint answer, const QVariantMap& values) {
-    code = answer;
-    results = values;
-    loop.quit();
-  }
-};
-
-}  // namespace
 
 FolderDialog::FolderDialog(const FolderQuestion& question, const QString& startAt, QWidget* parent)
     : QDialog(parent), model_(new QFileSystemModel(this)), tree_(new QTreeView), location_(new QLineEdit) {
@@ -80,48 +53,17 @@ FolderDialog::FolderDialog(const FolderQuestion& question, const QString& startA
 
 QString FolderDialog::chosen() const { return location_->text().trimmed(); }
 
-std::optional<QString> askThePortal(const QString& title) {
-  // Without a screen (tests offscreen) there is nobody to show the portal's dialog to.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return std::nullopt;
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kPortal).value()) return std::nullopt;
-
-  // The request's object path is known beforehand, so the answer cannot slip past us.
-  const QString token = QStringLiteral("disc_catalog_%1").arg(QRandomGenerator::global()->generate());
-  QString sender = bus.baseService().mid(1);
-  sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-  const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-  PortalResponse response;
-  if (!bus.connect(kPortal, request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                   &response, SLOT(response(uint, QVariantMap)))) {
-    return std::nullopt;
-  }
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                     QStringLiteral("org.freedesktop.portal.FileChooser"),
-                                                     QStringLiteral("OpenFile"));
-  const QVariantMap options{{QStringLiteral("handle_token"), token},
-                            {QStringLiteral("modal"), true},
-                            {QStringLiteral("directory"), true}};
-  call << QString() << title << options;
-  const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
-  if (reply.type() != QDBusMessage::ReplyMessage) return std::nullopt;
-  response.loop.exec();
-  if (response.code != 0) return QString();  // cancelled or ended
-  const QStringList uris = response.results.value(QStringLiteral("uris")).toStringList();
-  if (uris.isEmpty()) return QString();
-  return QUrl(uris.front()).toLocalFile();
-}
-
-std::optional<QString> askForFolder(const FolderQuestion& question, const QString& startAt) {
-  if (const std::optional<QString> answer = askThePortal(question.title)) {
-    if (answer->isEmpty()) return std::nullopt;
-    return answer;
-  }
-  FolderDialog dialog(question, startAt);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.chosen();
+void askForFolder(const FolderQuestion& question, const QString& startAt, QWidget* window,
+                  std::function<void(std::optional<QString>)> answered) {
+  auto withDialog = [question, startAt, answered] {
+    FolderDialog dialog(question, startAt);
+    answered(dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.chosen()) : std::nullopt);
+  };
+  const bool asked = askThePortal(question.title, window, [withDialog, answered](PortalAnswer answer) {
+    if (!answer) return withDialog();
+    answered(answer->isEmpty() ? std::nullopt : answer);
+  });
+  if (!asked) withDialog();
 }
 
 }  // namespace controls
-
-#include "folder_dialog.moc"

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFileSystemModel;
@@ -35,11 +36,11 @@ class FolderDialog : public QDialog {
   QLineEdit* location_;
 };
 
-// The portal's answer: nullopt when there is no portal to ask (or it failed), else the chosen
-// folder, empty when the user cancelled.
-std::optional<QString> askThePortal(const QString& title);
-
-// The folder (or file) the user chose, or nothing when the user cancelled.
-std::optional<QString> askForFolder(const FolderQuestion& question, const QString& startAt);
+// Asks for a folder (or a file) over `window` (none at start-up): `answered` gets the one the
+// person chose, or nothing where they cancelled. Through the portal (portal_question.h) the
+// window thread never waits and `answered` comes later; with our own dialog it comes before
+// this returns, the dialog modal meanwhile.
+void askForFolder(const FolderQuestion& question, const QString& startAt, QWidget* window,
+                  std::function<void(std::optional<QString>)> answered);
 
 }  // namespace controls

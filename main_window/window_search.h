@@ -38,6 +38,9 @@ class FoundItems {
   std::shared_ptr<const catalog::SearchFinds> finds_;
 };
 
+// A mode of the list rather than a feature beside it: it fills the window's own list, its rows
+// and its choice, so it works on TForm1's state (a friend of it), where the other features have
+// only the window's ItemHost.
 class WindowSearch {
  public:
   // Made at the first Ctrl+F; the window outlives it.
@@ -73,7 +76,8 @@ class WindowSearch {
   std::optional<FoundItems> finds_;
   std::shared_ptr<Memory> memory_;
   // Its own pool of one thread: searches run one at a time, an overtaken one stopping at its next
-  // step, and their memory comes from one thread's heap.
+  // step. Over fewer than 20,000 items (catalogue_search.cpp) a search's memory comes from that
+  // one thread's heap; over more, its parts run on several cores and their heaps too.
   QThreadPool pool_;
   controls::NewestAnswer<std::optional<FoundItems>> answers_;  // last: its work goes first
 };

@@ -15,8 +15,10 @@
 #include <utility>
 
 #include "catalog/catalogue.h"
+#include "catalog/disc_search.h"
 #include "disc/cue_sheet.h"
 #include "disc/disc_names.h"
+#include "disc/folder_disc.h"
 #include "report/report_text.h"
 
 namespace report {
@@ -60,37 +62,18 @@ int openFolderAt(int parent, const char* name, bool followLink) {
   return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
 }
 
-// What a folder is to the shelf: a disc holds DB\Menu.mob (any letter case), as the window needs;
-// a folder with DB but no Menu.mob in it is a disc without its catalogue.
+// What a folder is to the shelf: a disc holds DB\Menu.mob, found as the window finds it
+// (catalog::holdsCatalogue); a folder with DB but no Menu.mob in it is a disc without its catalogue.
 enum class Holds { Nothing, Disc, DiscWithoutCatalogue };
 
-// The entry of `folder` named `name` in any letter case, as the disc layer folds it, that is a
-// folder (or a regular file), or "".
-std::string entryNamed(int folder, const std::string& name, bool wantFolder) {
-  Folder listing(openFolderAt(folder, ".", false));  // a handle of its own: a listing moves its place
-  std::vector<std::string> names;
-  if (!listing) return {};
-  listing.names(names);
-  const std::u16string wanted = disc::foldedName(name);
-  for (const std::string& entry : names) {
-    struct stat info {};
-    if (disc::foldedName(entry) == wanted && ::fstatat(folder, entry.c_str(), &info, 0) == 0 &&
-        (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode))) {
-      return entry;
-    }
+Holds whatItHolds(const std::string& folder) {
+  try {
+    const disc::FolderDisc disc(folder);
+    if (catalog::holdsCatalogue(disc)) return Holds::Disc;
+    return catalog::holdsCatalogueFolder(disc) ? Holds::DiscWithoutCatalogue : Holds::Nothing;
+  } catch (const std::exception&) {
+    return Holds::Nothing;  // a folder that cannot be read holds no disc to report
   }
-  return {};
-}
-
-Holds whatItHolds(int folder) {
-  static const std::vector<std::string> menuFile = *disc::confinedComponents(catalog::kMenuFile);  // DB, Menu.mob
-  const std::string db = entryNamed(folder, menuFile[0], true);
-  if (db.empty()) return Holds::Nothing;
-  const int catalogue = openFolderAt(folder, db.c_str(), true);
-  if (catalogue < 0) return Holds::DiscWithoutCatalogue;
-  const bool menu = !entryNamed(catalogue, menuFile[1], false).empty();
-  ::close(catalogue);
-  return menu ? Holds::Disc : Holds::DiscWithoutCatalogue;
 }
 
 class ShelfWalk {
@@ -135,7 +118,7 @@ class ShelfWalk {
         Folder inner(openFolderAt(folder.fd(), name.c_str(), link));
         if (!inner) {
           passOver(entry, std::strerror(errno));
-        } else if (const Holds holds = whatItHolds(inner.fd()); holds == Holds::Disc) {
+        } else if (const Holds holds = whatItHolds(entry); holds == Holds::Disc) {
           if (discsSeen_.insert({info.st_dev, info.st_ino}).second) shelf_.discs.push_back(entry);
         } else if (holds == Holds::DiscWithoutCatalogue) {
           passOver(entry, std::string("not a disc: ") + catalog::kMenuFile + ": File not found");
@@ -171,11 +154,7 @@ class ShelfWalk {
 }  // namespace
 
 bool isDiscFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  const bool disc = whatItHolds(fd) == Holds::Disc;
-  ::close(fd);
-  return disc;
+  return whatItHolds(folder) == Holds::Disc;
 }
 
 void sayPassedOver(std::FILE* err, std::string_view location, std::string_view why) {

@@ -135,9 +135,17 @@ TEST_F(FindingTheDisc, VolumesHoldingACatalogue) {
   EXPECT_EQ(found[2].name, "CD 2");
 }
 
+// What the finding comes to, once it has come (at once with our own dialogs, later through a portal).
+std::optional<QString> findDiscFrom(const std::vector<app::Volume>& volumes) {
+  std::optional<std::optional<QString>> answer;
+  app::findDisc(volumes, [&](const std::optional<QString>& found) { answer = found; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
+  return answer.value_or(std::nullopt);
+}
+
 TEST_F(FindingTheDisc, OneDiscIsOpenedWithoutAsking) {
   first.write("DB/Menu.mob", "x");
-  const auto found = app::findDisc({volume(plain, "Music"), volume(first, "CD")});
+  const auto found = findDiscFrom({volume(plain, "Music"), volume(first, "CD")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), first.root().string());
 }
@@ -152,12 +160,12 @@ TEST_F(FindingTheDisc, AmongSeveralTheUserChooses) {
     list->setCurrentRow(1);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
   });
-  const auto found = app::findDisc({volume(first, "CD 1"), volume(second, "CD 2")});
+  const auto found = findDiscFrom({volume(first, "CD 1"), volume(second, "CD 2")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), second.root().string());
 
   whenADialogIsUp([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
-  EXPECT_FALSE(app::findDisc({volume(first, "CD 1"), volume(second, "CD 2")}));
+  EXPECT_FALSE(findDiscFrom({volume(first, "CD 1"), volume(second, "CD 2")}));
 }
 
 // The user types or picks a folder; one that is no disc is refused with a word why, and the
@@ -181,14 +189,14 @@ TEST_F(FindingTheDisc, WithNoneTheUserIsAskedForTheFolderUntilItIsADisc) {
       whenADialogIsUp(answerWith(first));
     });
   });
-  const auto found = app::findDisc({volume(plain, "Music")});
+  const auto found = findDiscFrom({volume(plain, "Music")});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->toStdString(), first.root().string());
   EXPECT_TRUE(refusal.contains(QString::fromStdString(plain.root().string()))) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains("Menu.mob")) << refusal.toStdString();
 
   whenADialogIsUp([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-  EXPECT_FALSE(app::findDisc({}));
+  EXPECT_FALSE(findDiscFrom({}));
 }
 
 // Qt's own buttons speak Russian as the window does, and the window has an icon even where no

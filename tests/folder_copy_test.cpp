@@ -53,7 +53,8 @@ void pickWhenAsked(const QString& destination, std::function<void()> then = {}) 
 // Asks where to and copies, as the window does, then waits for the copy's job to end: the copy's
 // place, or nothing where it was cancelled or failed (then the error box has said why).
 std::optional<fs::path> copyFolderTo(std::shared_ptr<const disc::Disc> disc, std::string_view folder) {
-  const std::optional<fs::path> destination = controls::askCopyDestination();
+  std::optional<fs::path> destination;
+  controls::askCopyDestination(nullptr, [&](const fs::path& chosen) { destination = chosen; });  // our dialog: answered before it returns
   if (!destination) return std::nullopt;
   std::optional<fs::path> copied;
   controls::CopyJobs jobs;
