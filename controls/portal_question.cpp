@@ -96,7 +96,10 @@ QString parentWindow(QWidget* window) {
 bool askThePortal(const QString& title, QWidget* window, std::function<void(PortalAnswer)> answered) {
   // Without a screen (tests offscreen) there is nobody to show the portal's dialog to.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
-  QDBusConnection bus = QDBusConnection::sessionBus();
+  return askThePortalOn(QDBusConnection::sessionBus(), title, window, std::move(answered));
+}
+
+bool askThePortalOn(QDBusConnection bus, const QString& title, QWidget* window, std::function<void(PortalAnswer)> answered) {
   if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kPortal).value()) return false;
   if (PortalQuestion::isOpen()) {  // one question at a time; the first is still open
     answered(QString());

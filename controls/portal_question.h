@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QDBusConnection;
 class QWidget;
 
 namespace controls {
@@ -19,5 +20,7 @@ using PortalAnswer = std::optional<QString>;
 // False where there is no portal to ask (no session bus, none registered, no screen); else the
 // question is on its way, and `answered` is called once, on the window thread. `window` may be null.
 bool askThePortal(const QString& title, QWidget* window, std::function<void(PortalAnswer)> answered);
+// The same on `bus`, where a portal is registered on it, whatever the screen.
+bool askThePortalOn(QDBusConnection bus, const QString& title, QWidget* window, std::function<void(PortalAnswer)> answered);
 
 }  // namespace controls
