@@ -1,0 +1,147 @@
+#include "emulator/game_start.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+namespace emulator {
+namespace {
+
+constexpr size_t kKeptOutput = 8192;  // the tail of the output the last line is found in
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void runChild(const char* program, char* const* argv, char* const* envp, const char* folder, int output, int devNull,
+                           int status) {
+  ::setsid();
+  // The game is the grandchild: the first child's end gives it to init.
+  const pid_t game = ::fork();
+  if (game > 0) ::_exit(0);
+  int error = game < 0 ? errno : 0;
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s = 1; s < NSIG; ++s) {
+    if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
+  }
+  // Once its output is let go, a write to it fails rather than ending the game.
+  ::signal(SIGPIPE, SIG_IGN);
+  if (error == 0 && (::chdir(folder) != 0 || ::dup2(devNull, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0)) {
+    error = errno;
+  } else if (error == 0) {
+    ::execve(program, argv, envp);
+    error = errno;
+  }
+  const ssize_t ignored = ::write(status, &error, sizeof error);
+  (void)ignored;
+  ::_exit(127);
+}
+
+}  // namespace
+
+std::string lastLineOf(std::string_view output) {
+  std::string said;
+  size_t start = 0;
+  while (start < output.size()) {
+    const size_t end = std::min(output.find_first_of("\r\n", start), output.size());
+    std::string_view line = output.substr(start, end - start);
+    start = end + 1;
+    const size_t indent = line.find_first_not_of(" \t");
+    if (indent == std::string_view::npos) continue;
+    line.remove_prefix(indent);
+    while (line.back() == ' ' || line.back() == '\t') line.remove_suffix(1);
+    if (indent > 0 && (line.starts_with("at ") || line.starts_with("..."))) continue;  // a Java stack frame
+    said = std::string(line);
+  }
+  return said;
+}
+
+GameStart::GameStart(const Command& command, const Environment& environment) {
+  // Everything the child needs is made before it is forked.
+  std::vector<std::string> words;
+  words.push_back(command.program.filename().string());
+  words.insert(words.end(), command.arguments.begin(), command.arguments.end());
+  std::vector<char*> argv, envp;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> entries = environment.entries();
+  for (std::string& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string program = command.program.string(), folder = command.folder.string();
+
+  int output[2] = {-1, -1}, status[2] = {-1, -1};
+  const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (devNull < 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(status, O_CLOEXEC) != 0) {
+    outcome_.error = errno;
+    for (int fd : {devNull, output[0], output[1], status[0], status[1]}) closeFd(fd);
+    return;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) runChild(program.c_str(), argv.data(), envp.data(), folder.c_str(), output[1], devNull, status[1]);
+  const int forkError = errno;
+  ::close(devNull);
+  closeFd(output[1]);
+  closeFd(status[1]);
+  if (child < 0) {
+    outcome_.error = forkError;
+    closeFd(output[0]);
+    closeFd(status[0]);
+    return;
+  }
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  // The status pipe closes as the program is executed, or carries why it was not.
+  int error = 0;
+  ssize_t got;
+  while ((got = ::read(status[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  closeFd(status[0]);
+  if (got == static_cast<ssize_t>(sizeof error)) {
+    outcome_.error = error;
+    closeFd(output[0]);
+    return;
+  }
+  outcome_.started = true;
+  output_ = output[0];
+}
+
+GameStart::~GameStart() { closeFd(output_); }
+
+const Started& GameStart::watch(std::chrono::milliseconds seconds, std::stop_token stop) {
+  if (output_ < 0) return outcome_;
+  const auto until = std::chrono::steady_clock::now() + seconds;
+  std::string kept;
+  char block[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0 || stop.stop_requested()) break;
+    pollfd wait{output_, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left, 100)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    const ssize_t n = ::read(output_, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // every writer gone: the emulator has ended
+      outcome_.endedAtOnce = true;
+      outcome_.lastLine = lastLineOf(kept);
+      break;
+    }
+    kept.append(block, static_cast<size_t>(n));
+    if (kept.size() > 2 * kKeptOutput) kept.erase(0, kept.size() - kKeptOutput);
+  }
+  closeFd(output_);
+  return outcome_;
+}
+
+}  // namespace emulator
