@@ -32,6 +32,13 @@ void DesktopShell::openDiscPath(std::string_view windowsPath) {
   });
 }
 
+void DesktopShell::folderOnHost(std::string_view windowsPath, Whole whole) {
+  const disc::DiscPath path = disc_->resolve(windowsPath);
+  if (!path.exists() || !path.folder) return;
+  if (const std::optional<std::filesystem::path> host = disc_->hostPath(path)) return whole(std::filesystem::absolute(*host).lexically_normal());
+  copies_.copyOf(disc_, path, std::move(whole));
+}
+
 void DesktopShell::openAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) return;

@@ -10,6 +10,8 @@
 // shell. Tests install a recorder instead.
 #include <QString>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -20,9 +22,14 @@ namespace controls {
 
 class Shell {
  public:
+  using Whole = std::function<void(const std::filesystem::path&)>;
   virtual ~Shell() = default;
   virtual void openDiscPath(std::string_view windowsPath) = 0;
   virtual void openAddress(const QString& address) = 0;
+  // The disc folder as a folder of the host, for a program that is handed its files: the folder
+  // itself on a folder disc, at once; from an image the copy Enter opens, once it is whole.
+  // Nothing is called for a path that is no folder of the disc.
+  virtual void folderOnHost(std::string_view /*windowsPath*/, Whole /*whole*/) {}
 };
 
 class DesktopShell : public Shell {
@@ -30,6 +37,7 @@ class DesktopShell : public Shell {
   explicit DesktopShell(std::shared_ptr<const disc::Disc> disc);
   void openDiscPath(std::string_view windowsPath) override;
   void openAddress(const QString& address) override;
+  void folderOnHost(std::string_view windowsPath, Whole whole) override;
 
  private:
   std::shared_ptr<const disc::Disc> disc_;

@@ -140,12 +140,15 @@ std::optional<Command> commandFor(const Emulator& emulator, const Game& game, co
       command.folder = ownFolder(fs::path(), environment);
       break;
   }
-  // The game's JAR run as a program of its own would leave every emulator's bounds.
+  // The game's JAR run as a program of its own would leave every emulator's bounds: the first
+  // -jar names what java runs (what follows it is that program's own).
   for (size_t k = 0; k + 1 < command.arguments.size(); ++k) {
-    if (command.arguments[k] == "-jar" && fs::path(command.arguments[k + 1]) == game.jar) {
+    if (command.arguments[k] != "-jar") continue;
+    if (fs::path(command.arguments[k + 1]) == game.jar) {
       why = "Команда запустила бы JAR игры как программу («-jar» перед самой игрой): так игры не запускаются";
       return std::nullopt;
     }
+    break;
   }
   return command;
 }

@@ -25,8 +25,8 @@ class ItemHost {
   virtual QString itemTitle(ListedItem item) const = 0;
 
   // The item's note on the thumbnail pane, one at a time, the newest: `text` shown for `item`
-  // until another item is chosen, `spoken` what a screen reader hears, `hint` for whoever points
-  // at it.
+  // until another item is chosen (a word on an item no longer chosen is not shown), `spoken`
+  // what a screen reader hears, `hint` for whoever points at it.
   virtual void noteItem(ListedItem item, const QString& text, const QString& spoken, const QString& hint) = 0;
   // The note of `item`, where one shows, goes; a screen reader first hears `spoken`, where given.
   virtual void dropItemNote(ListedItem item, const QString& spoken = {}) = 0;

@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include "catalog/content_paths.h"
 #include "controls/error_box.h"
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
+#include "disc/disc_names.h"
 #include "main_window/disc_text.h"
 #include "main_window/main_window.h"
 #include "main_window/window_copy.h"
+#include "main_window/window_game.h"
 #include "main_window/window_melody.h"
 #include "main_window/window_reader.h"
 #include "melody/melody_file.h"
@@ -27,7 +30,9 @@ ItemMenu::ItemMenu(ItemHost& host, const WindowCommands& commands, std::function
       looks_([this](Look look) { this->looked(std::move(look)); }, &pool_) {
   menu_->setObjectName(QStringLiteral("ItemMenu"));
   menu_->setAccessibleName(QString::fromUtf8("Действия с выбранным"));
-  for (const Command c : {Command::OpenFolder, Command::ShowScreenshot, Command::ReadText, Command::PlayMelody}) menu_->addAction(action(c));
+  for (const Command c : {Command::OpenFolder, Command::ShowScreenshot, Command::ReadText, Command::PlayMelody, Command::PlayGame}) {
+    menu_->addAction(action(c));
+  }
   menu_->addSeparator();
   for (const Command c : {Command::CopyFolder, Command::CopyTitle}) menu_->addAction(action(c));
   // Done with them, the commands' keys work again for whatever is chosen next.
@@ -45,9 +50,10 @@ void ItemMenu::open(QPoint globalPosition, Known known) {
   play->setEnabled(known.playing);
   action(Command::CopyFolder)->setEnabled(false);
   action(Command::ReadText)->setEnabled(false);
+  action(Command::PlayGame)->setEnabled(false);
 
   looks_.ask([chosen = host_.chosenItem(), disc = host_.sharedDisc(), folder = host_.chosenFolderPath()](std::stop_token stop) {
-    Look look{.item = chosen, .exists = false, .melody = std::nullopt, .text = false};
+    Look look{.item = chosen, .exists = false, .melody = std::nullopt, .text = false, .suite = false};
     if (stop.stop_requested()) return look;  // another item's menu, or the window closing, wants the disc
     try {
       const disc::DiscPath path = disc->resolve(folder);
@@ -56,6 +62,7 @@ void ItemMenu::open(QPoint globalPosition, Known known) {
         const std::vector<disc::DiscEntry> entries = disc->list(path);
         look.melody = melody::firstMelodyAmong(entries);
         look.text = text::firstTextAmong(entries).has_value();
+        look.suite = catalog::isJavaCategory(chosen.category) && disc::firstFileEndingIn(entries, {".jar"}).has_value();
       }
     } catch (const std::exception&) {
       // an unreadable folder: neither entry applies
@@ -75,6 +82,7 @@ void ItemMenu::applyLook() {
   // A folder whose copy runs is not copied again: asked now, as the look comes back.
   action(Command::CopyFolder)->setEnabled(look_->exists && !(copyRuns_ && copyRuns_()));
   action(Command::ReadText)->setEnabled(look_->text);
+  action(Command::PlayGame)->setEnabled(look_->suite);
   QAction* play = action(Command::PlayMelody);
   play->setEnabled(play->isEnabled() || look_->melody.has_value());
 }
@@ -96,6 +104,7 @@ void TForm1::openItemMenu(QPoint globalPosition) {
   if (!lineHasRow(SelectedLine)) return;
   if (!itemMenu_) itemMenu_ = std::make_unique<ItemMenu>(host(), *commands_, [this] { emit itemMenuReady(); });
   const ListedItem chosen = chosenItem();
+  if (catalog::isJavaCategory(chosen.category)) game().menuOpened();
   itemMenu_->open(globalPosition, {.screenshot = c_.ImageShot->isVisible(),
                                    .playing = melody_ && melody_->playing() == chosen,
                                    .copyRuns = [this, folder = chosenFolderPath()] { return copies_ && copies_->copying(folder); }});
@@ -111,6 +120,18 @@ void TForm1::readChosenText() {
   if (!lineHasRow(SelectedLine)) return;
   if (!reader_) reader_ = std::make_unique<WindowReader>(host(), [this] { stopMelody(); });
   reader_->read(chosenItem(), chosenFolderPath());
+}
+
+WindowGame& TForm1::game() {
+  if (!game_) {
+    game_ = std::make_unique<WindowGame>(host(), [this] { commands_->action(WindowCommands::Command::PlayGame)->setText(game_->entryText()); });
+  }
+  return *game_;
+}
+
+void TForm1::playChosenGame() {
+  if (!lineHasRow(SelectedLine) || !catalog::isJavaCategory(chosenItem().category)) return;
+  game().play(chosenItem(), chosenFolderPath());
 }
 
 void TForm1::copyChosenTitle() {

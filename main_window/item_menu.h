@@ -42,7 +42,8 @@ class ItemMenu {
     ListedItem item;
     bool exists = false;
     std::optional<disc::DiscEntry> melody;
-    bool text = false;  // the folder holds a text to read
+    bool text = false;   // the folder holds a text to read
+    bool suite = false;  // a Java item's folder holds a JAR to play
   };
   void looked(Look look);
   void applyLook();

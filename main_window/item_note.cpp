@@ -46,6 +46,7 @@ void TForm1::placeItemNote() {
 }
 
 void TForm1::noteItem(ListedItem item, const QString& text, const QString& spoken, const QString& hint) {
+  if (chosenItem() != item) return;
   showItemNote(text, spoken, hint);
   notedItem_ = item;
 }

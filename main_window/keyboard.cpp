@@ -41,6 +41,7 @@ void TForm1::runCommand(WindowCommands::Command command) {
     case Command::ShowScreenshot: openScreenshotByKey(); break;
     case Command::ReadText: readChosenText(); break;
     case Command::PlayMelody: playOrStopMelody(); break;
+    case Command::PlayGame: playChosenGame(); break;
     case Command::CopyFolder: copyChosenFolder(); break;
     case Command::CopyTitle: copyChosenTitle(); break;
     case Command::Search: openSearch(); break;

@@ -23,6 +23,8 @@ QString keyboardHelp() {
       "                             Enter closes it)\n"
       "  Space                      play the chosen item's melody, or stop it (while a title\n"
       "                             is being typed, Space is part of it)\n"
+      "  F5                         play the chosen Java game in the emulator found (see\n"
+      "                             DISC_CATALOG_EMULATOR in the manual page)\n"
       "  Menu, Shift+F10            the chosen item's menu (a right click on a title too)\n"
       "  Alt+Home                   open the publisher's web site\n"
       "  Ctrl+F                     search every title and description; Enter goes to the\n"

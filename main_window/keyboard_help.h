@@ -15,6 +15,8 @@ inline constexpr auto kScreenshotKey = Qt::Key_F3;
 inline constexpr auto kPublisherKey = Qt::ALT | Qt::Key_Home;
 // The key of the chosen item's own text.
 inline constexpr auto kReadKey = Qt::Key_F4;
+// The key that plays the chosen Java game in the person's emulator.
+inline constexpr auto kGameKey = Qt::Key_F5;
 // The key of the search over every category.
 inline constexpr auto kSearchKey = Qt::CTRL | Qt::Key_F;
 

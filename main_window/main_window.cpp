@@ -20,6 +20,7 @@
 #include "main_window/item_menu.h"
 #include "main_window/java_facts.h"
 #include "main_window/window_copy.h"
+#include "main_window/window_game.h"
 #include "main_window/window_melody.h"
 #include "main_window/window_reader.h"
 #include "main_window/window_search.h"

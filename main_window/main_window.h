@@ -39,6 +39,7 @@ class ItemMenu;
 class JavaFacts;
 class TForm2;
 class WindowCopy;
+class WindowGame;
 class WindowMelody;
 class WindowReader;
 class WindowSearch;
@@ -122,6 +123,8 @@ class TForm1 : public QWidget, private ItemHost {
   void copyChosenTitle();
   // The chosen item's own text in the reader (F4; window_reader.h).
   void readChosenText();
+  // The chosen Java game in the person's emulator (F5; window_game.h).
+  void playChosenGame();
 
   // As the window's design has it: one viewer made right after the main window, never shown.
   void makeUnshownViewer();
@@ -228,6 +231,7 @@ class TForm1 : public QWidget, private ItemHost {
   void clearThumbnail();
   void applyLayout(bool wide);
   void runCommand(WindowCommands::Command command);
+  WindowGame& game();
   void buildScreenshotFile();
   bool onHeaderBand(QPoint windowPosition) const;
   void setTabColour(int tColour);
@@ -290,6 +294,7 @@ class TForm1 : public QWidget, private ItemHost {
   std::unique_ptr<WindowCopy> copies_;
   std::unique_ptr<JavaFacts> javaFacts_;  // made at the first Java item chosen
   std::unique_ptr<WindowReader> reader_;  // made at the first F4
+  std::unique_ptr<WindowGame> game_;      // made at the first F5, or the first menu of a Java item
 };
 
 }  // namespace main_window

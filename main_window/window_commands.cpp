@@ -24,6 +24,7 @@ const Row kCommands[] = {
     {Command::ShowScreenshot, "ShowScreenshot", "Показать снимок экрана", QKeySequence(kScreenshotKey), false},
     {Command::ReadText, "ReadText", "Читать", QKeySequence(kReadKey), false},
     {Command::PlayMelody, "PlayMelody", "Играть мелодию", QKeySequence(Qt::Key_Space), true},
+    {Command::PlayGame, "PlayGame", "Запустить игру", QKeySequence(kGameKey), false},
     {Command::CopyFolder, "CopyFolder", "Копировать папку в…", QKeySequence(), false},
     {Command::CopyTitle, "CopyTitle", "Копировать название", QKeySequence(), false},
     {Command::Search, "Search", "Найти", QKeySequence(kSearchKey), false},

@@ -15,7 +15,6 @@ void WindowCopy::copy(ListedItem item, const std::string& folder) {
     controls::startFolderCopy(jobs_, host_.sharedDisc(), folder, destination, [this, item](const std::filesystem::path& copy) {
       // Said where the person looks, until the next choice, where the item is still the chosen
       // one; the place in full in its hint.
-      if (host_.chosenItem() != item) return;
       const QString place = QString::fromStdString(copy.string());
       host_.noteItem(item, QString::fromUtf8("✓ Скопировано"), QString::fromUtf8("Папка скопирована: %1").arg(place), place);
     });

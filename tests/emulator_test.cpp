@@ -151,6 +151,7 @@ TEST(GameCommand, EachEmulatorsArgumentsAndFolder) {
   EXPECT_NE(why.find("no-such-emulator-here"), std::string::npos);
   EXPECT_FALSE(own("sh -jar %f")) << "the game's JAR run as a program";
   EXPECT_NE(why.find("-jar"), std::string::npos);
+  EXPECT_TRUE(own("sh -jar /opt/KEmulator.jar -jar %f")) << "an emulator's own -jar, after the one java reads";
 }
 
 TEST(GameCommand, ScreenAndWords) {

@@ -1,0 +1,193 @@
+#include "main_window/window_game.h"
+
+#include <chrono>
+
+#include "catalog/content_paths.h"
+#include "controls/error_box.h"
+#include "controls/shell.h"
+#include "disc/disc_names.h"
+#include "emulator/game_start.h"
+#include "java/midlet.h"
+
+namespace main_window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An emulator that ends within these has not started the game.
+constexpr std::chrono::seconds kFirstSeconds{3};
+
+QString emulatorName(const emulator::Emulator& emulator) {
+  if (emulator.kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("Своя команда (%1)").arg(QString::fromLatin1(emulator::kOwnCommandVariable));
+  return QString::fromStdString(emulator.name);
+}
+
+// What the person is told where no emulator is found: which are known, where they are looked for.
+QString noEmulatorText(const std::vector<std::string>& unusable) {
+  QString text = QString::fromUtf8(
+      "Нет эмулятора для Java-игр.\n\n"
+      "Ищутся, по порядку: своя команда в переменной %1; FreeJ2ME-Plus, FreeJ2ME и MicroEmulator "
+      "(freej2me-plus.jar, freej2me.jar, microemulator.jar или их сценарии запуска в $PATH) — им нужна Java: "
+      "java в $PATH или в $JAVA_HOME; RetroArch с ядром FreeJ2ME (freej2me_libretro.so, а в папке system RetroArch — "
+      "freej2me-lr.jar).\n\n"
+      "Где: $PATH, ~/Applications, ~/.local/share, ~/.local/bin, папки с их именами в домашней папке, /opt, "
+      "/usr/local/share, /usr/share; ядро — в папке cores RetroArch и в папках libretro системы.")
+                     .arg(QString::fromLatin1(emulator::kOwnCommandVariable));
+  if (!unusable.empty()) {
+    text += QString::fromUtf8("\n\nНайдено, но не годится:");
+    for (const std::string& u : unusable) text += QString::fromUtf8("\n• ") + QString::fromStdString(u);
+  }
+  return text;
+}
+
+QString startError(int error) {
+  switch (error) {
+    case ENOENT: return QString::fromUtf8("нет такой программы или папки");
+    case EACCES: return QString::fromUtf8("нет права её запустить");
+    case ENOEXEC: return QString::fromUtf8("это не программа");
+    default: return QString::fromUtf8("ошибка %1").arg(error);
+  }
+}
+
+}  // namespace
+
+// One start: the process made, then its first seconds watched, on the game's pool.
+struct WindowGame::Run {
+  struct Answer {
+    std::shared_ptr<emulator::GameStart> start;
+    double milliseconds = 0;  // from the key to the process started
+  };
+  Run(ListedItem item, emulator::Emulator emulator, QThreadPool* pool, std::function<void(Run*)> answered)
+      : item(item), emulator(std::move(emulator)), answers([this, answered](Answer a) {
+          answer = std::move(a);
+          answered(this);
+        }, pool) {}
+  ListedItem item;
+  emulator::Emulator emulator;
+  Answer answer;
+  bool watching = false;
+  bool done = false;  // its first seconds are over: it goes at the next start
+  controls::NewestAnswer<Answer> answers;  // last: its work goes first
+};
+
+WindowGame::WindowGame(ItemHost& host, std::function<void()> known)
+    : host_(host),
+      known_(std::move(known)),
+      searches_([this](emulator::Search search) {
+        search_ = std::move(search);
+        if (known_) known_();
+      }, &pool_),
+      preparing_([this](Prepared p) { prepared(std::move(p)); }, &pool_) {
+  pool_.setMaxThreadCount(1);
+  starts_.setMaxThreadCount(8);  // each start's watch waits for its emulator, not for the processor
+}
+
+WindowGame::~WindowGame() = default;
+
+void WindowGame::menuOpened() {
+  if (search_ && search_->found && !searchAgain_) return;  // none found is looked for again each time
+  searchAgain_ = false;
+  searches_.ask([](std::stop_token) { return emulator::findEmulator(emulator::Environment::persons()); });
+}
+
+QString WindowGame::entryText() const {
+  if (!search_ || !search_->found) return QString::fromUtf8("Запустить игру");
+  if (search_->found->kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("Запустить своей командой");
+  return QString::fromUtf8("Запустить в %1").arg(emulatorName(*search_->found));
+}
+
+QString WindowGame::startedText() const {
+  if (search_->found->kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("▶ Запущено своей командой");
+  return QString::fromUtf8("▶ Запущено в %1").arg(emulatorName(*search_->found));
+}
+
+void WindowGame::play(ListedItem item, const std::string& folder) {
+  const bool searched = search_ && search_->found && !searchAgain_;
+  searchAgain_ = false;
+  preparing_.ask([item, folder, searched, disc = host_.sharedDisc()](std::stop_token stop) {
+    Prepared p{.item = item, .folder = folder, .search = std::nullopt, .jarName = {}, .jadName = {}, .screen = {}, .failure = {}};
+    if (!searched) p.search = emulator::findEmulator(emulator::Environment::persons());
+    try {
+      const java::MidletFacts facts = java::readMidlet(*disc, disc->resolve(folder), {.icon = false, .entries = false, .stop = stop});
+      p.jarName = facts.jarName;
+      p.jadName = facts.jadName;
+      if (const std::optional<emulator::Screen> screen = emulator::screenOf(facts.screen)) p.screen = *screen;
+    } catch (const std::exception& e) {
+      p.failure = QString::fromUtf8("Файлы игры не читаются: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return p;
+  });
+}
+
+void WindowGame::prepared(Prepared p) {
+  if (p.search) {
+    search_ = std::move(p.search);
+    if (known_) known_();
+  }
+  if (!p.failure.isEmpty()) return failed(p.item, p.failure);
+  if (p.jarName.empty()) {
+    host_.noteItem(p.item, QString::fromUtf8("В папке нет JAR"), QString::fromUtf8("В папке нет игры: нет файла .jar"), QString());
+    return;
+  }
+  if (!search_->found) {
+    searchAgain_ = true;
+    controls::reportError(noEmulatorText(search_->unusable));
+    return;
+  }
+  // From an image, the copy Enter opens: made once, and the game started when it is whole.
+  controls::shell().folderOnHost(p.folder, [this, p](const std::filesystem::path& place) { launch(p, place); });
+}
+
+void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
+  const emulator::Environment environment = emulator::Environment::persons();
+  const emulator::Game game{.jar = place / p.jarName,
+                            .jad = p.jadName.empty() ? std::nullopt : std::optional(place / p.jadName),
+                            .screen = p.screen};
+  std::string why;
+  const std::optional<emulator::Command> command = emulator::commandFor(*search_->found, game, environment, why);
+  if (!command) return failed(p.item, QString::fromStdString(why));
+  runs_.remove_if([](const auto& r) { return r->done; });  // never from inside a run's own answer
+  auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &starts_, [this](Run* r) {
+    r->watching ? watched(r) : started(r);
+  }));
+  const Clock::time_point asked = Clock::now();
+  run->answers.ask([command = *command, environment, asked](std::stop_token) {
+    Run::Answer answer{.start = std::make_shared<emulator::GameStart>(command, environment), .milliseconds = 0};
+    answer.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    return answer;
+  });
+}
+
+void WindowGame::started(Run* run) {
+  const emulator::Started& outcome = run->answer.start->outcome();
+  if (!outcome.started) {
+    const QString why = QString::fromUtf8("%1 не запущен: %2").arg(emulatorName(run->emulator), startError(outcome.error));
+    run->done = true;
+    return failed(run->item, why);
+  }
+  lastStart_ = run->answer.milliseconds;
+  host_.noteItem(run->item, startedText(), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
+  run->watching = true;
+  run->answers.ask([start = run->answer.start](std::stop_token stop) {
+    start->watch(kFirstSeconds, stop);
+    return Run::Answer{.start = start, .milliseconds = 0};
+  });
+}
+
+void WindowGame::watched(Run* run) {
+  run->done = true;
+  const emulator::Started& outcome = run->answer.start->outcome();
+  const ListedItem item = run->item;
+  const QString name = emulatorName(run->emulator);
+  if (!outcome.endedAtOnce) return;
+  host_.dropItemNote(item, QString::fromUtf8("Игра не запустилась"));
+  failed(item, outcome.lastLine.empty() ? QString::fromUtf8("%1 закрылся сразу после запуска").arg(name)
+                                        : QString::fromUtf8("%1 не запустил игру: %2").arg(name, QString::fromStdString(outcome.lastLine)));
+}
+
+void WindowGame::failed(ListedItem, const QString& why) {
+  searchAgain_ = true;
+  controls::reportError(why);
+}
+
+}  // namespace main_window
