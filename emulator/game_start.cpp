@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +24,16 @@ void closeFd(int& fd) {
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void runChild(const char* program, char* const* argv, char* const* envp, const char* folder, int output, int devNull,
-                           int status) {
+                           int status, int gamePid) {
   ::setsid();
-  // The game is the grandchild: the first child's end gives it to init.
+  // The game is the grandchild: the first child's end gives it to init. Its number goes back, for
+  // its end to be seen (its output may end long before it does).
   const pid_t game = ::fork();
-  if (game > 0) ::_exit(0);
+  if (game > 0) {
+    const ssize_t told = ::write(gamePid, &game, sizeof game);
+    (void)told;
+    ::_exit(0);
+  }
   int error = game < 0 ? errno : 0;
   sigset_t none;
   sigemptyset(&none);
@@ -80,27 +86,31 @@ GameStart::GameStart(const Command& command, const Environment& environment) {
   envp.push_back(nullptr);
   const std::string program = command.program.string(), folder = command.folder.string();
 
-  int output[2] = {-1, -1}, status[2] = {-1, -1};
+  int output[2] = {-1, -1}, status[2] = {-1, -1}, gamePid[2] = {-1, -1};
   const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (devNull < 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(status, O_CLOEXEC) != 0) {
+  if (devNull < 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(status, O_CLOEXEC) != 0 || ::pipe2(gamePid, O_CLOEXEC) != 0) {
     outcome_.error = errno;
-    for (int fd : {devNull, output[0], output[1], status[0], status[1]}) closeFd(fd);
+    for (int fd : {devNull, output[0], output[1], status[0], status[1], gamePid[0], gamePid[1]}) closeFd(fd);
     return;
   }
   const pid_t child = ::fork();
-  if (child == 0) runChild(program.c_str(), argv.data(), envp.data(), folder.c_str(), output[1], devNull, status[1]);
+  if (child == 0) runChild(program.c_str(), argv.data(), envp.data(), folder.c_str(), output[1], devNull, status[1], gamePid[1]);
   const int forkError = errno;
   ::close(devNull);
   closeFd(output[1]);
   closeFd(status[1]);
+  closeFd(gamePid[1]);
   if (child < 0) {
     outcome_.error = forkError;
-    closeFd(output[0]);
-    closeFd(status[0]);
+    for (int* fd : {&output[0], &status[0], &gamePid[0]}) closeFd(*fd);
     return;
   }
   while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
+  pid_t game = -1;
+  while (::read(gamePid[0], &game, sizeof game) < 0 && errno == EINTR) {
+  }
+  closeFd(gamePid[0]);
   // The status pipe closes as the program is executed, or carries why it was not.
   int error = 0;
   ssize_t got;
@@ -114,33 +124,60 @@ GameStart::GameStart(const Command& command, const Environment& environment) {
   }
   outcome_.started = true;
   output_ = output[0];
+  game_ = game;
+  // Its end is seen through a descriptor of the process; where the kernel has none, by asking for it.
+  // (Through syscall(): bookworm's <sys/pidfd.h> declares pidfd_open without C linkage.)
+  ended_ = game > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, game, 0)) : -1;
 }
 
-GameStart::~GameStart() { closeFd(output_); }
+GameStart::~GameStart() {
+  closeFd(output_);
+  closeFd(ended_);
+}
+
+bool GameStart::gone() const {
+  if (ended_ >= 0) {
+    pollfd wait{ended_, POLLIN, 0};
+    return ::poll(&wait, 1, 0) > 0;
+  }
+  return game_ <= 0 || (::kill(game_, 0) != 0 && errno == ESRCH);
+}
 
 const Started& GameStart::watch(std::chrono::milliseconds seconds, std::stop_token stop) {
-  if (output_ < 0) return outcome_;
+  if (!outcome_.started) return outcome_;
   const auto until = std::chrono::steady_clock::now() + seconds;
   std::string kept;
   char block[4096];
-  for (;;) {
+  while (!stop.stop_requested()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-    if (left <= 0 || stop.stop_requested()) break;
-    pollfd wait{output_, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left, 100)));
+    if (left <= 0) break;
+    // The output as it comes, and the process's end (its descriptor turns readable).
+    pollfd wait[2] = {{output_, POLLIN, 0}, {ended_, POLLIN, 0}};
+    const int ready = ::poll(wait, 2, static_cast<int>(std::min<long long>(left, 100)));
     if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    const ssize_t n = ::read(output_, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {  // every writer gone: the emulator has ended
+    if (output_ >= 0 && (wait[0].revents & (POLLIN | POLLHUP))) {
+      const ssize_t n = ::read(output_, block, sizeof block);
+      if (n > 0) {
+        kept.append(block, static_cast<size_t>(n));
+        if (kept.size() > 2 * kKeptOutput) kept.erase(0, kept.size() - kKeptOutput);
+        continue;
+      }
+      if (n == 0 || errno != EINTR) closeFd(output_);  // its output ended; the process may go on
+    }
+    if (gone()) {
       outcome_.endedAtOnce = true;
+      // What it wrote just before it ended.
+      while (output_ >= 0) {
+        const ssize_t n = ::read(output_, block, sizeof block);
+        if (n <= 0) break;
+        kept.append(block, static_cast<size_t>(n));
+      }
       outcome_.lastLine = lastLineOf(kept);
       break;
     }
-    kept.append(block, static_cast<size_t>(n));
-    if (kept.size() > 2 * kKeptOutput) kept.erase(0, kept.size() - kKeptOutput);
   }
   closeFd(output_);
+  closeFd(ended_);
   return outcome_;
 }
 

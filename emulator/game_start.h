@@ -2,7 +2,7 @@
 // Starting an emulator: a process of its own (a session of its own, reparented away from us, so
 // that the game goes on when the window closes), the command's program run directly with its
 // arguments (never through a shell), in the command's folder, with the person's environment. Its
-// first seconds are watched: an emulator that ends within them (no Java runtime, a JAR refused)
+// first seconds are watched: an emulator whose process ends within them (no Java runtime, a JAR refused)
 // has failed, and its own last line says why. After them its output is no longer read; a write
 // to it then fails quietly rather than ending the game.
 //
@@ -37,8 +37,13 @@ class GameStart {
   const Started& watch(std::chrono::milliseconds seconds, std::stop_token stop = {});
 
  private:
+  // Whether the emulator's process has ended.
+  bool gone() const;
+
   Started outcome_;
   int output_ = -1;  // the read end of the emulator's standard output and error
+  int game_ = -1;    // the emulator's process
+  int ended_ = -1;   // its descriptor (pidfd), readable once it has ended
 };
 
 // The last line of `output` that says something: not empty, not a Java stack frame ("\tat …",

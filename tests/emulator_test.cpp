@@ -234,6 +234,12 @@ TEST_F(GameStart, AStartThatFailsAtOnceSaysItsLastLine) {
   EXPECT_TRUE(watched.endedAtOnce);
   EXPECT_EQ(watched.lastLine, "Error: Unable to access jarfile /no/such.jar");
 
+  // A wrapper that sends the emulator's output elsewhere has not ended for that: its process goes on.
+  executable(scratch.root() / "bin/quiet", "#!/bin/sh\necho $$ > \"" + (folder / "pid").string() + "\"\nexec sleep 30 >/dev/null 2>&1\n");
+  emulator::GameStart quiet({.program = scratch.root() / "bin/quiet", .arguments = {}, .folder = folder}, Environment({}));
+  ASSERT_TRUE(quiet.outcome().started);
+  EXPECT_FALSE(quiet.watch(std::chrono::milliseconds(500)).endedAtOnce) << "its output closed, its process still running";
+
   emulator::GameStart missing({.program = scratch.root() / "no-such-program", .arguments = {}, .folder = folder}, Environment({}));
   EXPECT_FALSE(missing.outcome().started);
   EXPECT_EQ(missing.outcome().error, ENOENT);
