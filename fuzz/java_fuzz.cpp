@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   java::readManifest(jar);
   const disc::MemoryDisc disc({{"Game/game.jad", std::string(jad)}, {"Game/game.jar", std::string(jar)}});
   try {
-    const java::MidletFacts facts = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = {}});
+    const java::MidletFacts facts = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .hash = true, .stop = {}});
     if (!facts.icon.empty() && !java::isPng(facts.icon)) __builtin_trap();
   } catch (const std::exception&) {
     // the disc's own errors: none for bytes in memory, but a reading may say so

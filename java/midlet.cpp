@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
 
 #include "disc/catalogue_error.h"
 #include "disc/disc_names.h"
@@ -177,7 +178,9 @@ class SuiteReader {
       return;
     }
     const std::unique_ptr<disc::DiscFile> file = disc_.open(jar.path);
-    auto [sha1, size] = sha1Of(*file, options_.stop);
+    std::string sha1;
+    uint64_t size = file->sizeHint();
+    if (options_.hash) std::tie(sha1, size) = sha1Of(*file, options_.stop);
     facts_.jarBytes = size;
     const Jar archive(*file, size, options_.stop);
     facts_.sha1 = std::move(sha1);

@@ -62,6 +62,7 @@ struct MidletFacts {
 struct ReadOptions {
   bool icon = false;     // the icon's bytes are taken out
   bool entries = false;  // every entry of the JAR is read through to check its CRC
+  bool hash = true;      // the whole JAR is read for its SHA-1 (else only what the facts need of it)
   std::stop_token stop;  // asked, the reading ends at its next piece with `stopped` set
 };
 

@@ -70,7 +70,7 @@ void JavaFacts::ask(ListedItem chosen, bool entries) {
                   .whole = false};
     try {
       const disc::DiscPath folderPath = disc->resolve(folder);
-      const java::MidletFacts f = java::readMidlet(*disc, folderPath, {.icon = !entries, .entries = entries, .stop = stop});
+      const java::MidletFacts f = java::readMidlet(*disc, folderPath, {.icon = !entries, .entries = entries, .hash = true, .stop = stop});
       if (f.stopped) return answer;  // for nobody: another item is chosen, or the window closes
       if (f.jarName.empty()) {
         // A JAR a person sees in the folder, passed over because it leads elsewhere, is said so.

@@ -51,23 +51,27 @@ QString startError(int error) {
 
 }  // namespace
 
-// One start: the process made, then its first seconds watched, on the game's pool.
+// One start: the process made on the game's pool (where nothing waits long), then its first
+// seconds watched on the watches' pool, so that a start never queues behind another's watch.
 struct WindowGame::Run {
   struct Answer {
     std::shared_ptr<emulator::GameStart> start;
     double milliseconds = 0;  // from the key to the process started
   };
-  Run(ListedItem item, emulator::Emulator emulator, QThreadPool* pool, std::function<void(Run*)> answered)
-      : item(item), emulator(std::move(emulator)), answers([this, answered](Answer a) {
+  Run(ListedItem item, emulator::Emulator emulator, QThreadPool* starts, QThreadPool* watches, std::function<void(Run*)> started,
+      std::function<void(Run*)> watched)
+      : item(item),
+        emulator(std::move(emulator)),
+        starting([this, started](Answer a) {
           answer = std::move(a);
-          answered(this);
-        }, pool) {}
+          started(this);
+        }, starts),
+        watching([this, watched](Answer) { watched(this); }, watches) {}
   ListedItem item;
   emulator::Emulator emulator;
   Answer answer;
-  bool watching = false;
   bool done = false;  // its first seconds are over: it goes at the next start
-  controls::NewestAnswer<Answer> answers;  // last: its work goes first
+  controls::NewestAnswer<Answer> starting, watching;  // last: their work goes first
 };
 
 WindowGame::WindowGame(ItemHost& host, std::function<void()> known)
@@ -79,7 +83,7 @@ WindowGame::WindowGame(ItemHost& host, std::function<void()> known)
       }, &pool_),
       preparing_([this](Prepared p) { prepared(std::move(p)); }, &pool_) {
   pool_.setMaxThreadCount(1);
-  starts_.setMaxThreadCount(8);  // each start's watch waits for its emulator, not for the processor
+  watches_.setMaxThreadCount(8);  // each waits for its emulator, not for the processor
 }
 
 WindowGame::~WindowGame() = default;
@@ -108,7 +112,7 @@ void WindowGame::play(ListedItem item, const std::string& folder) {
     Prepared p{.item = item, .folder = folder, .search = std::nullopt, .jarName = {}, .jadName = {}, .screen = {}, .failure = {}};
     if (!searched) p.search = emulator::findEmulator(emulator::Environment::persons());
     try {
-      const java::MidletFacts facts = java::readMidlet(*disc, disc->resolve(folder), {.icon = false, .entries = false, .stop = stop});
+      const java::MidletFacts facts = java::readMidlet(*disc, disc->resolve(folder), {.icon = false, .entries = false, .hash = false, .stop = stop});
       p.jarName = facts.jarName;
       p.jadName = facts.jadName;
       if (const std::optional<emulator::Screen> screen = emulator::screenOf(facts.screen)) p.screen = *screen;
@@ -147,11 +151,10 @@ void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
   const std::optional<emulator::Command> command = emulator::commandFor(*search_->found, game, environment, why);
   if (!command) return failed(p.item, QString::fromStdString(why));
   runs_.remove_if([](const auto& r) { return r->done; });  // never from inside a run's own answer
-  auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &starts_, [this](Run* r) {
-    r->watching ? watched(r) : started(r);
-  }));
+  auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &pool_, &watches_, [this](Run* r) { started(r); },
+                                                      [this](Run* r) { watched(r); }));
   const Clock::time_point asked = Clock::now();
-  run->answers.ask([command = *command, environment, asked](std::stop_token) {
+  run->starting.ask([command = *command, environment, asked](std::stop_token) {
     Run::Answer answer{.start = std::make_shared<emulator::GameStart>(command, environment), .milliseconds = 0};
     answer.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
     return answer;
@@ -167,8 +170,7 @@ void WindowGame::started(Run* run) {
   }
   lastStart_ = run->answer.milliseconds;
   host_.noteItem(run->item, startedText(), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
-  run->watching = true;
-  run->answers.ask([start = run->answer.start](std::stop_token stop) {
+  run->watching.ask([start = run->answer.start](std::stop_token stop) {
     start->watch(kFirstSeconds, stop);
     return Run::Answer{.start = start, .milliseconds = 0};
   });

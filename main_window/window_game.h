@@ -68,8 +68,8 @@ class WindowGame {
   std::optional<emulator::Search> search_;  // the last search's answer
   bool searchAgain_ = false;                // a start failed since
   std::optional<double> lastStart_;
-  QThreadPool pool_;  // its own: a slow disc holds up no other work
-  QThreadPool starts_;  // the starts' and their first seconds' own: a watched start holds up no next look
+  QThreadPool pool_;     // its own: a slow disc holds up no other work; the looks and the starts
+  QThreadPool watches_;  // the starts' first seconds watched
   controls::NewestAnswer<emulator::Search> searches_;
   controls::NewestAnswer<Prepared> preparing_;
   std::list<std::unique_ptr<Run>> runs_;  // the starts under way, each until its first seconds are over (after the pools: they go first)

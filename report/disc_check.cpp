@@ -74,7 +74,7 @@ std::vector<DiscFault> checkItem(const disc::Disc& disc, const catalog::Catalogu
   } else if (catalog::isJavaCategory(c)) {
     // What a phone would refuse the suite for; a folder with neither a JAD nor a JAR has nothing to say.
     try {
-      for (const java::JavaFault& f : java::readMidlet(disc, found, {.icon = false, .entries = true, .stop = {}}).faults) {
+      for (const java::JavaFault& f : java::readMidlet(disc, found, {.icon = false, .entries = true, .hash = false, .stop = {}}).faults) {
         add(false, java::kindName(f.kind), folderPath + "\\" + disc::utf8ToCp1251(f.file), f.message);
       }
     } catch (const disc::CatalogueError& e) {

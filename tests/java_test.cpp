@@ -95,7 +95,7 @@ std::string jadFor(const std::string& jar, const std::string& extra = "") {
 
 java::MidletFacts factsOf(std::map<std::string, std::string> files) {
   const disc::MemoryDisc disc(std::move(files));
-  return java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = {}});
+  return java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .hash = true, .stop = {}});
 }
 
 std::vector<std::string> kinds(const java::MidletFacts& facts) {
@@ -123,6 +123,13 @@ TEST(JavaSuite, WholeSuiteFacts) {
   EXPECT_EQ(facts.sha1, factsOf({{"Game/x.jar", jar}}).sha1) << "the same JAR, the same hash";
   // The SHA-1 of known bytes: "abc".
   EXPECT_EQ(factsOf({{"Game/a.jar", "abc"}}).sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
+  // Without the hash: the same facts and faults, the JAR read only where they need it.
+  const disc::MemoryDisc disc({{"Game/Tetris.jad", "MIDlet-Jar-URL: Tetris.jar\r\nMIDlet-Jar-Size: 1\r\n"}, {"Game/Tetris.jar", jar}});
+  const java::MidletFacts quick = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = false, .entries = true, .hash = false, .stop = {}});
+  EXPECT_TRUE(quick.sha1.empty());
+  EXPECT_EQ(quick.jarBytes, jar.size());
+  EXPECT_EQ(quick.screen, "176,208");
+  EXPECT_EQ(kinds(quick), std::vector<std::string>{"jad-jar-size"});
 }
 
 TEST(JavaSuite, EachFaultItsKind) {
@@ -224,10 +231,10 @@ TEST(JavaSuite, AReadAskedToStopEndsAtItsNextPiece) {
   const disc::MemoryDisc disc({{"Game/Tetris.jad", jadFor(jar)}, {"Game/Tetris.jar", jar}});
   std::stop_source stop;
   stop.request_stop();
-  const java::MidletFacts stopped = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = stop.get_token()});
+  const java::MidletFacts stopped = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .hash = true, .stop = stop.get_token()});
   EXPECT_TRUE(stopped.stopped);
   EXPECT_TRUE(stopped.sha1.empty());
-  const java::MidletFacts whole = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .stop = std::stop_source().get_token()});
+  const java::MidletFacts whole = java::readMidlet(disc, disc.resolve(".\\Game"), {.icon = true, .entries = true, .hash = true, .stop = std::stop_source().get_token()});
   EXPECT_FALSE(whole.stopped);
   EXPECT_FALSE(whole.sha1.empty());
   EXPECT_TRUE(whole.faults.empty());
