@@ -25,6 +25,7 @@
 #include "controls/tool_tip_time.h"
 #include "disc/catalogue_error.h"
 #include "disc/disc.h"
+#include "emulator/persons_environment.h"
 #include "main_window/main_window.h"
 #include "main_window/screenshot_window.h"
 #include "melody/player_module.h"
@@ -61,6 +62,8 @@ std::shared_ptr<const disc::Disc> openTheDisc(const QString& location, std::stri
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before the program sets anything for itself: what a game's emulator is given.
+  emulator::rememberPersonsEnvironment();
   // libzip makes a local time of every JAR entry's date (mktime): with TZ unset, glibc looks at
   // /etc/localtime again each time, two system calls an entry, 130,000 for a JAR of 65,535
   // entries. Named (as the same file), it is read once.

@@ -40,6 +40,7 @@ cat >"$work/jdk/bin/java" <<WRAPPER
 #!/bin/sh
 echo \$\$ >>"$work/java-pids"
 { echo start; pwd; for a in "\$@"; do echo "\$a"; done; } >>"$work/starts"
+env >"$work/environment"
 exec "$real_java" "\$@" >>"$work/emulator.log" 2>&1
 WRAPPER
 chmod +x "$work/jdk/bin/java"
@@ -67,7 +68,9 @@ wait_started() {  # wait_started COUNT
 last_start() { awk '/^start$/ { n++; delete a; i = 0; next } { a[i++] = $0 } END { for (k = 0; k < i; k++) print a[k] }' "$work/starts"; }
 
 run() {  # run DISC-ARGUMENT
-  HOME=$home XDG_CACHE_HOME=$work/cache JAVA_HOME=$work/jdk PATH=/usr/bin:/bin "$binary" "$1" & program_pid=$!
+  # No session bus and no time zone named: the program sets both for itself, the emulator gets neither.
+  env -u TZ -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$home" XDG_CACHE_HOME="$work/cache" JAVA_HOME="$work/jdk" \
+    PATH=/usr/bin:/bin "$binary" "$1" & program_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1)
   [[ -n "$window" ]] || { fail "no window"; return 1; }
   sleep 1  # the first activation
@@ -87,6 +90,8 @@ run "$disc"
 xdotool key --window "$window" F5
 wait_started 1 || fail "F5: the MIDlet did not start: $(tail -3 "$work/emulator.log" 2>/dev/null)"
 check_start "F5" "/Data/Java/Data/Hello/hello.jar"
+grep -q "^HOME=$home\$" "$work/environment" || fail "the emulator's environment is not the person's"
+! grep -qE "^(TZ|DBUS_SESSION_BUS_ADDRESS)=" "$work/environment" || fail "the emulator got what the program set for itself: $(grep -E '^(TZ|DBUS)' "$work/environment")"
 # The emulator's window took the focus: it is given back, as a click on ours would.
 xdotool windowfocus --sync "$window"
 xdotool key shift+F10
