@@ -12,8 +12,6 @@
 namespace main_window {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // An emulator that ends within these has not started the game.
 constexpr std::chrono::seconds kFirstSeconds{3};
 
@@ -56,7 +54,6 @@ QString startError(int error) {
 struct WindowGame::Run {
   struct Answer {
     std::shared_ptr<emulator::GameStart> start;
-    double milliseconds = 0;  // from the key to the process started
   };
   Run(ListedItem item, emulator::Emulator emulator, QThreadPool* starts, QThreadPool* watches, std::function<void(Run*)> started,
       std::function<void(Run*)> watched)
@@ -139,7 +136,10 @@ void WindowGame::prepared(Prepared p) {
     return;
   }
   // From an image, the copy Enter opens: made once, and the game started when it is whole.
-  controls::shell().folderOnHost(p.folder, [this, p](const std::filesystem::path& place) { launch(p, place); });
+  // The shell's copy may outlive this feature (a window closed meanwhile): then it starts nothing.
+  controls::shell().folderOnHost(p.folder, [this, p, alive = std::weak_ptr<int>(alive_)](const std::filesystem::path& place) {
+    if (alive.lock()) launch(p, place);
+  });
 }
 
 void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
@@ -153,11 +153,8 @@ void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
   runs_.remove_if([](const auto& r) { return r->done; });  // never from inside a run's own answer
   auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &pool_, &watches_, [this](Run* r) { started(r); },
                                                       [this](Run* r) { watched(r); }));
-  const Clock::time_point asked = Clock::now();
-  run->starting.ask([command = *command, environment, asked](std::stop_token) {
-    Run::Answer answer{.start = std::make_shared<emulator::GameStart>(command, environment), .milliseconds = 0};
-    answer.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-    return answer;
+  run->starting.ask([command = *command, environment](std::stop_token) {
+    return Run::Answer{.start = std::make_shared<emulator::GameStart>(command, environment)};
   });
 }
 
@@ -168,11 +165,10 @@ void WindowGame::started(Run* run) {
     run->done = true;
     return failed(run->item, why);
   }
-  lastStart_ = run->answer.milliseconds;
   host_.noteItem(run->item, startedText(), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
   run->watching.ask([start = run->answer.start](std::stop_token stop) {
     start->watch(kFirstSeconds, stop);
-    return Run::Answer{.start = start, .milliseconds = 0};
+    return Run::Answer{.start = start};
   });
 }
 

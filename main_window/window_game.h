@@ -43,9 +43,6 @@ class WindowGame {
   // Plays `item`'s game, of its folder (a disc path).
   void play(ListedItem item, const std::string& folder);
 
-  // The time the last emulator's process took from the key to its start (tests and benchmarks).
-  std::optional<double> lastStartMilliseconds() const { return lastStart_; }
-
  private:
   struct Prepared {
     ListedItem item;
@@ -67,7 +64,7 @@ class WindowGame {
   std::function<void()> known_;
   std::optional<emulator::Search> search_;  // the last search's answer
   bool searchAgain_ = false;                // a start failed since
-  std::optional<double> lastStart_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for what may call back after this goes
   QThreadPool pool_;     // its own: a slow disc holds up no other work; the looks and the starts
   QThreadPool watches_;  // the starts' first seconds watched
   controls::NewestAnswer<emulator::Search> searches_;
