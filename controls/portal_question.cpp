@@ -26,6 +26,7 @@ class InputHold : public QObject {
   explicit InputHold(QWidget* window) : window_(window) {
     if (window_) qApp->installEventFilter(this);
   }
+  void release() { window_ = nullptr; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,13 +62,18 @@ class PortalQuestion : public QObject {
       : hold_(window), answered_(std::move(answered)) {
     open_ = this;
   }
-  ~PortalQuestion() override { open_ = nullptr; }
+  ~PortalQuestion() override {
+    if (open_ == this) open_ = nullptr;
+  }
 
   static bool isOpen() { return open_ != nullptr; }
 
+  // Once; the window takes input again, and a question asked from `answered` is a new one.
   void answer(PortalAnswer answer) {
     if (!answered_) return;
     const auto answered = std::exchange(answered_, nullptr);
+    hold_.release();
+    open_ = nullptr;
     deleteLater();
     answered(std::move(answer));
   }

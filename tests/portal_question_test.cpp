@@ -137,6 +137,22 @@ TEST_F(PortalQuestion, AskedWithoutWaitingAndTheWindowHeldUntilTheAnswer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
   EXPECT_EQ(**answer, chosen);
   EXPECT_TRUE(windowTakesInput()) << "answered, the window takes input again";
+
+  // A question asked again from the answer (a folder that is no disc: asked again from there) is a
+  // question of its own, not a second one stacked on the first.
+  std::optional<controls::PortalAnswer> again;
+  bool askedAgain = false;
+  ASSERT_TRUE(controls::askThePortalOn(*client_, QStringLiteral("t"), &window_, [&](controls::PortalAnswer) {
+    askedAgain = ask(again);
+  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 2; }, 5000));
+  portal_->respond(1, {});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 3; }, 5000)) << "asked from the answer, it reached the portal";
+  EXPECT_TRUE(askedAgain);
+  EXPECT_FALSE(again) << "waiting for its own answer, not cancelled at once";
+  portal_->respond(0, {QUrl::fromLocalFile(chosen).toString()});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return again.has_value(); }, 5000));
+  EXPECT_EQ(**again, chosen);
 }
 
 TEST_F(PortalQuestion, CancelledOrGoneThePortalSaysSo) {
