@@ -59,6 +59,17 @@ FileBytes readDiscFile(const Disc& disc, std::string_view windowsPath, uint64_t 
   return readWhole(*disc.open(path), limit);
 }
 
+size_t readAt(DiscFile& file, uint64_t at, char* into, size_t size) {
+  file.seek(at);
+  size_t got = 0;
+  while (got < size) {
+    const size_t n = file.read(into + got, size - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
 FileBytes readWhole(DiscFile& file, uint64_t limit, std::stop_token stop) {
   const size_t piece = stop.stop_possible() ? kStoppablePiece : std::numeric_limits<size_t>::max();
   if (file.sizeHint() > limit) failWithErrno(EFBIG);

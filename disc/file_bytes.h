@@ -45,6 +45,10 @@ struct StopAsked : std::exception {
   const char* what() const noexcept override { return "stopped"; }
 };
 
+// Up to `size` bytes of the file from `at` into `into`: fewer only where the file ends there.
+// Throws what the file throws.
+size_t readAt(DiscFile& file, uint64_t at, char* into, size_t size);
+
 // The rest of an open file; a file past `limit` bytes is refused with "File too large". Where
 // `stop` can be asked, the file is read a piece at a time and StopAsked thrown once it is.
 FileBytes readWhole(DiscFile& file, uint64_t limit = std::numeric_limits<uint64_t>::max(), std::stop_token stop = {});

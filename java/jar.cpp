@@ -2,11 +2,11 @@
 
 #include <zip.h>
 
-#include "disc/file_bytes.h"
-#include "java/jar_source.h"
-
 #include <algorithm>
 #include <array>
+
+#include "disc/file_bytes.h"
+#include "java/jar_source.h"
 
 namespace java {
 namespace {
@@ -22,14 +22,7 @@ constexpr size_t kEndRecord = 22, kZip64Locator = 20, kZip64EndRecord = 56;
 // Up to `size` bytes of the file from `at`.
 std::string readAt(disc::DiscFile& file, uint64_t at, size_t size) {
   std::string bytes(size, '\0');
-  file.seek(at);
-  size_t got = 0;
-  while (got < size) {
-    const size_t n = file.read(bytes.data() + got, size - got);
-    if (n == 0) break;
-    got += n;
-  }
-  bytes.resize(got);
+  bytes.resize(disc::readAt(file, at, bytes.data(), size));
   return bytes;
 }
 

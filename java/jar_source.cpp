@@ -25,14 +25,7 @@ bool JarSource::fill(uint64_t block) {
   block_.resize(static_cast<size_t>(std::min(kBlockBytes, size_ - block)));
   try {
     if (stop_.stop_requested()) throw disc::StopAsked();
-    file_.seek(block);
-    size_t got = 0;
-    while (got < block_.size()) {
-      const size_t n = file_.read(block_.data() + got, block_.size() - got);
-      if (n == 0) break;
-      got += n;
-    }
-    block_.resize(got);  // a file that shrank while read ends here
+    block_.resize(disc::readAt(file_, block, block_.data(), block_.size()));  // a file that shrank while read ends here
   } catch (...) {
     thrown_ = std::current_exception();
     zip_error_set(&error_, ZIP_ER_READ, 0);
