@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 // FreeJ2ME's scale: twice the phone's pixels where that still fits a laptop's screen.
 int scaleFor(const Screen& screen) { return screen.width * 2 <= 800 && screen.height * 2 <= 800 ? 2 : 1; }
 
+// What is given where a JAD is asked for: the JAD, else the JAR.
+const fs::path& jadOrJar(const Game& game) { return game.jad ? *game.jad : game.jar; }
+
 std::string fields(const std::string& word, const Game& game) {
   std::string out;
   for (size_t i = 0; i < word.size(); ++i) {
@@ -21,7 +24,7 @@ std::string fields(const std::string& word, const Game& game) {
     }
     switch (word[++i]) {
       case 'f': out += game.jar.string(); break;
-      case 'd': out += (game.jad ? *game.jad : game.jar).string(); break;
+      case 'd': out += jadOrJar(game).string(); break;
       case 'w': out += std::to_string(game.screen.width); break;
       case 'h': out += std::to_string(game.screen.height); break;
       case '%': out += '%'; break;
@@ -123,15 +126,15 @@ std::optional<Command> commandFor(const Emulator& emulator, const Game& game, co
     }
     case Emulator::Kind::FreeJ2MEPlus:
     case Emulator::Kind::FreeJ2ME:
-      command.program = emulator.program;
-      if (!emulator.file.empty()) command.arguments = {"-jar", emulator.file.string()};
-      for (const std::string& a : {fileUrl(game.jar), width, height, std::to_string(scaleFor(game.screen))}) command.arguments.push_back(a);
-      command.folder = ownFolder(emulator.file.empty() ? emulator.program : emulator.file, environment);
-      break;
     case Emulator::Kind::MicroEmulator:
+      // java -jar with the emulator's JAR, or its wrapper, in the folder that holds it.
       command.program = emulator.program;
       if (!emulator.file.empty()) command.arguments = {"-jar", emulator.file.string()};
-      command.arguments.push_back((game.jad ? *game.jad : game.jar).string());
+      if (emulator.kind == Emulator::Kind::MicroEmulator) {
+        command.arguments.push_back(jadOrJar(game).string());
+      } else {
+        for (const std::string& a : {fileUrl(game.jar), width, height, std::to_string(scaleFor(game.screen))}) command.arguments.push_back(a);
+      }
       command.folder = ownFolder(emulator.file.empty() ? emulator.program : emulator.file, environment);
       break;
     case Emulator::Kind::RetroArch:

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <string_view>
 
 namespace emulator {

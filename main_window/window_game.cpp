@@ -15,6 +15,12 @@ namespace {
 // An emulator that ends within these has not started the game.
 constexpr std::chrono::seconds kFirstSeconds{3};
 
+// "в FreeJ2ME", "своей командой": where a game is started, as the entry and the note say it.
+QString inEmulator(const emulator::Emulator& emulator) {
+  if (emulator.kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("своей командой");
+  return QString::fromUtf8("в %1").arg(QString::fromStdString(emulator.name));
+}
+
 QString emulatorName(const emulator::Emulator& emulator) {
   if (emulator.kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("Своя команда (%1)").arg(QString::fromLatin1(emulator::kOwnCommandVariable));
   return QString::fromStdString(emulator.name);
@@ -74,10 +80,7 @@ struct WindowGame::Run {
 WindowGame::WindowGame(ItemHost& host, std::function<void()> known)
     : host_(host),
       known_(std::move(known)),
-      searches_([this](emulator::Search search) {
-        search_ = std::move(search);
-        if (known_) known_();
-      }, &pool_),
+      searches_([this](emulator::Search search) { found(std::move(search)); }, &pool_),
       preparing_([this](Prepared p) { prepared(std::move(p)); }, &pool_) {
   pool_.setMaxThreadCount(1);
   watches_.setMaxThreadCount(8);  // each waits for its emulator, not for the processor
@@ -93,13 +96,7 @@ void WindowGame::menuOpened() {
 
 QString WindowGame::entryText() const {
   if (!search_ || !search_->found) return QString::fromUtf8("Запустить игру");
-  if (search_->found->kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("Запустить своей командой");
-  return QString::fromUtf8("Запустить в %1").arg(emulatorName(*search_->found));
-}
-
-QString WindowGame::startedText() const {
-  if (search_->found->kind == emulator::Emulator::Kind::Own) return QString::fromUtf8("▶ Запущено своей командой");
-  return QString::fromUtf8("▶ Запущено в %1").arg(emulatorName(*search_->found));
+  return QString::fromUtf8("Запустить %1").arg(inEmulator(*search_->found));
 }
 
 void WindowGame::play(ListedItem item, const std::string& folder) {
@@ -120,21 +117,19 @@ void WindowGame::play(ListedItem item, const std::string& folder) {
   });
 }
 
+void WindowGame::found(emulator::Search search) {
+  search_ = std::move(search);
+  if (known_) known_();
+}
+
 void WindowGame::prepared(Prepared p) {
-  if (p.search) {
-    search_ = std::move(p.search);
-    if (known_) known_();
-  }
-  if (!p.failure.isEmpty()) return failed(p.item, p.failure);
+  if (p.search) found(std::move(*p.search));
+  if (!p.failure.isEmpty()) return failed(p.failure);
   if (p.jarName.empty()) {
     host_.noteItem(p.item, QString::fromUtf8("В папке нет JAR"), QString::fromUtf8("В папке нет игры: нет файла .jar"), QString());
     return;
   }
-  if (!search_->found) {
-    searchAgain_ = true;
-    controls::reportError(noEmulatorText(search_->unusable));
-    return;
-  }
+  if (!search_->found) return failed(noEmulatorText(search_->unusable));
   // From an image, the copy Enter opens: made once, and the game started when it is whole.
   // The shell's copy may outlive this feature (a window closed meanwhile): then it starts nothing.
   controls::shell().folderOnHost(p.folder, [this, p, alive = std::weak_ptr<int>(alive_)](const std::filesystem::path& place) {
@@ -149,7 +144,7 @@ void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
                             .screen = p.screen};
   std::string why;
   const std::optional<emulator::Command> command = emulator::commandFor(*search_->found, game, environment, why);
-  if (!command) return failed(p.item, QString::fromStdString(why));
+  if (!command) return failed(QString::fromStdString(why));
   runs_.remove_if([](const auto& r) { return r->done; });  // never from inside a run's own answer
   auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &pool_, &watches_, [this](Run* r) { started(r); },
                                                       [this](Run* r) { watched(r); }));
@@ -163,9 +158,10 @@ void WindowGame::started(Run* run) {
   if (!outcome.started) {
     const QString why = QString::fromUtf8("%1 не запущен: %2").arg(emulatorName(run->emulator), startError(outcome.error));
     run->done = true;
-    return failed(run->item, why);
+    return failed(why);
   }
-  host_.noteItem(run->item, startedText(), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
+  // Named after the emulator that started it: the search may have found another since.
+  host_.noteItem(run->item, QString::fromUtf8("▶ Запущено %1").arg(inEmulator(run->emulator)), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
   run->watching.ask([start = run->answer.start](std::stop_token stop) {
     start->watch(kFirstSeconds, stop);
     return Run::Answer{.start = start};
@@ -179,11 +175,11 @@ void WindowGame::watched(Run* run) {
   const QString name = emulatorName(run->emulator);
   if (!outcome.endedAtOnce) return;
   host_.dropItemNote(item, QString::fromUtf8("Игра не запустилась"));
-  failed(item, outcome.lastLine.empty() ? QString::fromUtf8("%1 закрылся сразу после запуска").arg(name)
+  failed(outcome.lastLine.empty() ? QString::fromUtf8("%1 закрылся сразу после запуска").arg(name)
                                         : QString::fromUtf8("%1 не запустил игру: %2").arg(name, QString::fromStdString(outcome.lastLine)));
 }
 
-void WindowGame::failed(ListedItem, const QString& why) {
+void WindowGame::failed(const QString& why) {
   searchAgain_ = true;
   controls::reportError(why);
 }

@@ -57,8 +57,9 @@ class WindowGame {
   void launch(const Prepared& prepared, const std::filesystem::path& place);
   void started(Run* run);
   void watched(Run* run);
-  void failed(ListedItem item, const QString& why);
-  QString startedText() const;
+  void found(emulator::Search search);
+  // Said in the error box; the emulator is looked for again before the next start.
+  void failed(const QString& why);
 
   ItemHost& host_;
   std::function<void()> known_;
