@@ -121,6 +121,7 @@ GameStart::GameStart(const Command& command, const Environment& environment) {
     return;
   }
   outcome_.started = true;
+  startedAt_ = std::chrono::steady_clock::now();
   output_ = output[0];
   game_ = game;
   // Its end is seen through a descriptor of the process; where the kernel has none, by asking for it.
@@ -143,7 +144,7 @@ bool GameStart::gone() const {
 
 const Started& GameStart::watch(std::chrono::milliseconds seconds, std::stop_token stop) {
   if (!outcome_.started) return outcome_;
-  const auto until = std::chrono::steady_clock::now() + seconds;
+  const auto until = startedAt_ + seconds;
   std::string kept;
   char block[4096];
   while (!stop.stop_requested()) {

@@ -32,8 +32,8 @@ class GameStart {
   GameStart& operator=(const GameStart&) = delete;
 
   const Started& outcome() const { return outcome_; }
-  // Watches the emulator for `seconds` (or until `stop` is asked): whether it ended meanwhile,
-  // and its last line. Its output is let go afterwards.
+  // Watches the emulator until `seconds` after its start (or until `stop` is asked): whether it
+  // ended meanwhile, and its last line. Its output is let go afterwards.
   const Started& watch(std::chrono::milliseconds seconds, std::stop_token stop = {});
 
  private:
@@ -44,6 +44,7 @@ class GameStart {
   int output_ = -1;  // the read end of the emulator's standard output and error
   int game_ = -1;    // the emulator's process
   int ended_ = -1;   // its descriptor (pidfd), readable once it has ended
+  std::chrono::steady_clock::time_point startedAt_;  // when it was executed
 };
 
 // The last line of `output` that says something: not empty, not a Java stack frame ("\tat …",

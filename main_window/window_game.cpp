@@ -1,5 +1,6 @@
 #include "main_window/window_game.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "catalog/content_paths.h"
@@ -74,6 +75,7 @@ struct WindowGame::Run {
   emulator::Emulator emulator;
   Answer answer;
   bool done = false;  // its first seconds are over: it goes at the next start
+  std::optional<std::chrono::steady_clock::time_point> startedAt;  // its emulator's process started then
   controls::NewestAnswer<Answer> starting, watching;  // last: their work goes first
 };
 
@@ -83,7 +85,9 @@ WindowGame::WindowGame(ItemHost& host, std::function<void()> known)
       searches_([this](emulator::Search search) { found(std::move(search)); }, &pool_),
       preparing_([this](Prepared p) { prepared(std::move(p)); }, &pool_) {
   pool_.setMaxThreadCount(1);
-  watches_.setMaxThreadCount(8);  // each waits for its emulator, not for the processor
+  // Each waits for its emulator, not for the processor; and one queued behind others would see an
+  // emulator that ended after its first seconds as one that ended at once.
+  watches_.setMaxThreadCount(64);
 }
 
 WindowGame::~WindowGame() = default;
@@ -99,7 +103,18 @@ QString WindowGame::entryText() const {
   return QString::fromUtf8("Запустить %1").arg(inEmulator(*search_->found));
 }
 
+bool WindowGame::starting(ListedItem item) const {
+  // By the clock, not by the watch: a watch may wait for a free thread after its seconds began.
+  const auto now = std::chrono::steady_clock::now();
+  return std::any_of(runs_.begin(), runs_.end(), [&](const auto& r) {
+    return !r->done && r->item == item && (!r->startedAt || now - *r->startedAt < kFirstSeconds);
+  });
+}
+
 void WindowGame::play(ListedItem item, const std::string& folder) {
+  // A key held down or pressed again while the game starts starts it once; after its first
+  // seconds, another press starts another.
+  if (starting(item)) return;
   const bool searched = search_ && search_->found && !searchAgain_;
   searchAgain_ = false;
   preparing_.ask([item, folder, searched, disc = host_.sharedDisc()](std::stop_token stop) {
@@ -145,6 +160,7 @@ void WindowGame::launch(const Prepared& p, const std::filesystem::path& place) {
   std::string why;
   const std::optional<emulator::Command> command = emulator::commandFor(*search_->found, game, environment, why);
   if (!command) return failed(QString::fromStdString(why));
+  if (starting(p.item)) return;
   runs_.remove_if([](const auto& r) { return r->done; });  // never from inside a run's own answer
   auto& run = runs_.emplace_back(std::make_unique<Run>(p.item, *search_->found, &pool_, &watches_, [this](Run* r) { started(r); },
                                                       [this](Run* r) { watched(r); }));
@@ -160,6 +176,7 @@ void WindowGame::started(Run* run) {
     run->done = true;
     return failed(why);
   }
+  run->startedAt = std::chrono::steady_clock::now();
   // Named after the emulator that started it: the search may have found another since.
   host_.noteItem(run->item, QString::fromUtf8("▶ Запущено %1").arg(inEmulator(run->emulator)), QString::fromUtf8("Игра запущена: %1").arg(host_.itemTitle(run->item)), QString());
   run->watching.ask([start = run->answer.start](std::stop_token stop) {

@@ -57,6 +57,8 @@ class WindowGame {
   void launch(const Prepared& prepared, const std::filesystem::path& place);
   void started(Run* run);
   void watched(Run* run);
+  // Whether `item`'s game is starting: its emulator started, its first seconds not over.
+  bool starting(ListedItem item) const;
   void found(emulator::Search search);
   // Said in the error box; the emulator is looked for again before the next start.
   void failed(const QString& why);

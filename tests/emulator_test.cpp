@@ -240,6 +240,15 @@ TEST_F(GameStart, AStartThatFailsAtOnceSaysItsLastLine) {
   ASSERT_TRUE(quiet.outcome().started);
   EXPECT_FALSE(quiet.watch(std::chrono::milliseconds(500)).endedAtOnce) << "its output closed, its process still running";
 
+  // The first seconds are counted from the start: a watch that begins late (its thread busy)
+  // does not take an end after them for an end at once.
+  emulator::GameStart late({.program = scratch.root() / "bin/quiet", .arguments = {}, .folder = folder}, Environment({}));
+  ASSERT_TRUE(late.outcome().started);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto watchBegan = std::chrono::steady_clock::now();
+  late.watch(std::chrono::milliseconds(200));
+  EXPECT_LT(std::chrono::steady_clock::now() - watchBegan, std::chrono::milliseconds(150)) << "its seconds were over before it looked";
+
   emulator::GameStart missing({.program = scratch.root() / "no-such-program", .arguments = {}, .folder = folder}, Environment({}));
   EXPECT_FALSE(missing.outcome().started);
   EXPECT_EQ(missing.outcome().error, ENOENT);

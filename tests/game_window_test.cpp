@@ -148,13 +148,25 @@ TEST_F(GameWindow, F5AndTheMenuStartTheGameFromAFolderDiscWithItsScreen) {
   EXPECT_EQ(starts()[0], expected) << "the emulator's own folder, the JAR where it lies, the screen its manifest states";
   ASSERT_TRUE(QTest::qWaitFor([&] { return note() == QString::fromUtf8("▶ Запущено в FreeJ2ME"); }, 5000)) << note().toStdString();
 
+  // Pressed again and again (or held) while it starts: one start; after its first seconds, another.
+  for (int press = 0; press < 6; ++press) key(Qt::Key_F5);
+  QTest::qWait(500);
+  EXPECT_EQ(starts().size(), 1u) << "six presses while the game starts";
+  QTest::qWait(3000);  // its first seconds over
+  key(Qt::Key_F5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return starts().size() == 2; }, 10000));
+  for (int press = 0; press < 6; ++press) key(Qt::Key_F5);
+  QTest::qWait(500);
+  EXPECT_EQ(starts().size(), 2u);
+  QTest::qWait(3000);
+
   ASSERT_TRUE(openMenuAndWait());
   EXPECT_EQ(entry()->text(), QString::fromUtf8("Запустить в FreeJ2ME")) << "the entry names the emulator";
   EXPECT_TRUE(entry()->isEnabled());
   entry()->trigger();
   closeMenu();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return starts().size() == 2; }, 10000));
-  EXPECT_EQ(starts()[1], expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return starts().size() == 3; }, 10000));
+  EXPECT_EQ(starts()[2], expected);
   EXPECT_EQ(tree(disc.root()), before) << "nothing written on the disc";
   EXPECT_FALSE(fs::exists(scratch.root() / "cache")) << "a folder disc's game is never copied";
   EXPECT_TRUE(qt_fixture::recorded().errors.isEmpty()) << qt_fixture::recorded().errors.join("; ").toStdString();
@@ -165,7 +177,7 @@ TEST_F(GameWindow, F5AndTheMenuStartTheGameFromAFolderDiscWithItsScreen) {
   closeMenu();
   key(Qt::Key_F5);
   ASSERT_TRUE(QTest::qWaitFor([&] { return note() == QString::fromUtf8("В папке нет JAR"); }, 5000)) << note().toStdString();
-  EXPECT_EQ(starts().size(), 2u);
+  EXPECT_EQ(starts().size(), 3u);
 }
 
 TEST_F(GameWindow, FromAnImageTheFolderIsCopiedFirst) {

@@ -92,7 +92,9 @@ wait_started 1 || fail "F5: the MIDlet did not start: $(tail -3 "$work/emulator.
 check_start "F5" "/Data/Java/Data/Hello/hello.jar"
 grep -q "^HOME=$home\$" "$work/environment" || fail "the emulator's environment is not the person's"
 ! grep -qE "^(TZ|DBUS_SESSION_BUS_ADDRESS)=" "$work/environment" || fail "the emulator got what the program set for itself: $(grep -E '^(TZ|DBUS)' "$work/environment")"
-# The emulator's window took the focus: it is given back, as a click on ours would.
+# Its first seconds over (a press meanwhile starts nothing more); the emulator's window took the
+# focus: it is given back, as a click on ours would.
+sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key shift+F10
 sleep 1
