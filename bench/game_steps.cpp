@@ -1,14 +1,13 @@
 // game_steps DISC: in the real window on DISC (a folder disc or an image with Java items in
-// category 1), offscreen, F5 on 20 items, twice each, with a stand-in emulator found by the real
-// rules (a FreeJ2ME JAR in a home of its own, a Java runtime that only marks its start and
-// sleeps). Prints the time from the key to the emulator's process started (its mark's time), the
-// first press of each item (from an image: its folder's copy first) and the second (the copy
-// whole), median and worst, and the window thread's longest step meanwhile.
+// category 1), offscreen, F5 on 20 items, then on the same 20 again once their first seconds are
+// over, with a stand-in emulator found by the real rules (a FreeJ2ME JAR in a home of its own, a
+// Java runtime that only marks its start and sleeps). Prints the time from the key to the
+// emulator's process started (the time its mark holds), for the first press of each item (from an
+// image: its folder's copy first) and the second (the copy whole), median and worst, and the
+// window thread's longest step meanwhile.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,11 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The mark's time, on the clock the key's was taken by; nothing until it is there.
+// The time the mark holds, on the clock the key's was taken by (a file's own time is coarser than
+// a millisecond); nothing until it is there, whole.
 std::optional<std::chrono::system_clock::time_point> markedAt(const fs::path& mark) {
-  struct stat info {};
-  if (::stat(mark.c_str(), &info) != 0) return std::nullopt;
-  return std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+  std::ifstream in(mark);
+  long long nanoseconds = 0;
+  std::string end;
+  if (!(in >> nanoseconds >> end) || end != "marked") return std::nullopt;
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
 }
 
 }  // namespace
@@ -44,7 +46,8 @@ int main(int argc, char* argv[]) {
   fs::create_directories(root / "home/Applications");
   std::ofstream(root / "home/Applications/freej2me.jar") << "stand-in";
   fs::create_directories(root / "jdk/bin");
-  std::ofstream(root / "jdk/bin/java") << "#!/bin/sh\n: > \"" << mark.string() << "\"\nexec sleep 8\n";  // past its first seconds watched
+  // Its time first (the date program's own start counted in), then past its first seconds watched.
+  std::ofstream(root / "jdk/bin/java") << "#!/bin/sh\necho \"$(date +%s%N) marked\" > \"" << mark.string() << "\"\nexec sleep 8\n";
   fs::permissions(root / "jdk/bin/java", fs::perms::owner_all);
   qputenv("HOME", QByteArray::fromStdString((root / "home").string()));
   qputenv("JAVA_HOME", QByteArray::fromStdString((root / "jdk").string()));
@@ -79,12 +82,18 @@ int main(int argc, char* argv[]) {
       if (std::getenv("GAME_STEPS_EACH")) std::fprintf(stderr, "%.1f ms\n", into.back());
       return true;
     };
-    for (int item = 0; item < 20; ++item) {
-      if (!press(first) || !press(second)) return 1;
-      QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    // Twenty items, then the same twenty again once their first seconds are over (a press while a
+    // game starts starts nothing more).
+    for (std::vector<double>* round : {&first, &second}) {
+      for (int item = 0; item < 20; ++item) {
+        if (!press(*round)) return 1;
+        QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+        QTest::qWait(50);
+      }
+      QTest::qWait(3500);  // the starts' first seconds watched
+      for (int item = 0; item < 20; ++item) QTest::keyClick(form.windowHandle(), Qt::Key_Up);
       QTest::qWait(50);
     }
-    QTest::qWait(3500);  // the last starts' first seconds watched
   }
   controls::setShell(nullptr);
   std::sort(first.begin(), first.end());
