@@ -19,7 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DISC_CATALOG_PUBLISHER_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by no library: the window's font, and xdg-open behind the desktop's "open".
 # The melodies' General MIDI SoundFont (FluidSynth's own dependency names it too).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, timgm6mb-soundfont | sf3-soundfont-gm")
+# libzip and nettle, loaded when a suite is first read, by Debian's name for a soname's package
+# (libzip.so.4 is in libzip4).
+set(suite_packages)
+foreach(soname ${LIBZIP_SONAME} ${NETTLE_SONAME})
+  string(REGEX REPLACE "^(lib[a-z0-9]+)\\.so\\.([0-9]+)$" "\\1\\2" package ${soname})
+  if(package STREQUAL soname)
+    message(FATAL_ERROR "no Debian package name for ${soname}")
+  endif()
+  list(APPEND suite_packages ${package})
+endforeach()
+list(JOIN suite_packages ", " suite_packages)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, timgm6mb-soundfont | sf3-soundfont-gm, ${suite_packages}")
 # Qt's own dialogs and buttons in Russian, as the window is.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

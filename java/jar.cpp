@@ -1,12 +1,11 @@
 #include "java/jar.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <array>
 
 #include "disc/file_bytes.h"
 #include "java/jar_source.h"
+#include "java/suite_libraries.h"
 
 namespace java {
 namespace {
@@ -57,27 +56,27 @@ Jar::Jar(disc::DiscFile& file, uint64_t size, std::stop_token stop) : stop_(std:
   }
   source_ = std::make_unique<JarSource>(file, size, stop_);
   zip_error_t error;
-  zip_error_init(&error);
+  libzip().zip_error_init(&error);
   zip_source_t* source = source_->make(&error);
   if (source) {
-    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!archive_) zip_source_free(source);
+    archive_ = libzip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive_) libzip().zip_source_free(source);
   }
   if (!archive_) {
-    const int code = zip_error_code_zip(&error);
+    const int code = libzip().zip_error_code_zip(&error);
     failure_ = code == ZIP_ER_NOZIP ? "not a ZIP archive, or one cut short before its directory"
                : code == ZIP_ER_INCONS || code == ZIP_ER_READ || code == ZIP_ER_EOF
-                   ? std::string("cut short or damaged: ") + zip_error_strerror(&error)
-                   : zip_error_strerror(&error);
+                   ? std::string("cut short or damaged: ") + libzip().zip_error_strerror(&error)
+                   : libzip().zip_error_strerror(&error);
   } else {
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(archive_, 0);
     entries_ = count > 0 ? static_cast<uint64_t>(count) : 0;
   }
-  zip_error_fini(&error);
+  libzip().zip_error_fini(&error);
   try {
     rethrow();
   } catch (...) {
-    if (archive_) zip_discard(archive_);
+    if (archive_) libzip().zip_discard(archive_);
     archive_ = nullptr;
     throw;
   }
@@ -88,7 +87,7 @@ void Jar::rethrow() const {
 }
 
 Jar::~Jar() {
-  if (archive_) zip_discard(archive_);
+  if (archive_) libzip().zip_discard(archive_);
 }
 
 namespace {
@@ -101,14 +100,14 @@ bool readEntry(zip_file_t* file, Piece&& piece) {
   std::array<char, 65536> block;
   bool whole = true, going = true;
   while (going) {
-    const zip_int64_t got = zip_fread(file, block.data(), block.size());
+    const zip_int64_t got = libzip().zip_fread(file, block.data(), block.size());
     if (got <= 0) {
       whole = got == 0;
       break;
     }
     going = piece(std::string_view(block.data(), static_cast<size_t>(got)));
   }
-  if (zip_fclose(file) != 0) whole = false;
+  if (libzip().zip_fclose(file) != 0) whole = false;
   return whole && going;
 }
 
@@ -118,13 +117,13 @@ Jar::Taken Jar::take(std::string_view name, std::string& into) const {
   into.clear();
   if (!archive_ || tooManyEntries()) return Taken::Missing;
   const std::string wanted(name);
-  zip_int64_t index = zip_name_locate(archive_, wanted.c_str(), 0);
-  if (index < 0) index = zip_name_locate(archive_, wanted.c_str(), ZIP_FL_NOCASE);
+  zip_int64_t index = libzip().zip_name_locate(archive_, wanted.c_str(), 0);
+  if (index < 0) index = libzip().zip_name_locate(archive_, wanted.c_str(), ZIP_FL_NOCASE);
   if (index < 0) return Taken::Missing;
   zip_stat_t stat;
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) return Taken::Damaged;
+  if (libzip().zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) return Taken::Damaged;
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxTakenBytes) return Taken::TooLarge;
-  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  zip_file_t* file = libzip().zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   rethrow();
   if (!file) return Taken::Damaged;
   bool tooLarge = false;
@@ -146,13 +145,13 @@ Jar::Check Jar::checkEntries() const {
   for (zip_uint64_t i = 0; i < entries_; ++i) {
     if (stop_.stop_requested()) throw disc::StopAsked();
     zip_stat_t stat;
-    const bool stated = zip_stat_index(archive_, i, 0, &stat) == 0;
+    const bool stated = libzip().zip_stat_index(archive_, i, 0, &stat) == 0;
     const std::string name = stated && (stat.valid & ZIP_STAT_NAME) ? stat.name : "#" + std::to_string(i);
     if (stated && (stat.valid & ZIP_STAT_SIZE) && inflated + stat.size > kMaxInflatedBytes) {
       check.overBound = true;
       return check;
     }
-    zip_file_t* file = zip_fopen_index(archive_, i, 0);
+    zip_file_t* file = libzip().zip_fopen_index(archive_, i, 0);
     rethrow();
     if (!file) {
       check.damaged.push_back(name);

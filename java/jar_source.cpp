@@ -4,16 +4,17 @@
 #include <cstring>
 
 #include "disc/file_bytes.h"
+#include "java/suite_libraries.h"
 
 namespace java {
 
 JarSource::JarSource(disc::DiscFile& file, uint64_t size, std::stop_token stop) : file_(file), size_(size), stop_(std::move(stop)) {
-  zip_error_init(&error_);
+  libzip().zip_error_init(&error_);
 }
 
-JarSource::~JarSource() { zip_error_fini(&error_); }
+JarSource::~JarSource() { libzip().zip_error_fini(&error_); }
 
-zip_source_t* JarSource::make(zip_error_t* error) { return zip_source_function_create(&JarSource::callback, this, error); }
+zip_source_t* JarSource::make(zip_error_t* error) { return libzip().zip_source_function_create(&JarSource::callback, this, error); }
 
 void JarSource::rethrow() const {
   if (thrown_) std::rethrow_exception(thrown_);
@@ -28,7 +29,7 @@ bool JarSource::fill(uint64_t block) {
     block_.resize(disc::readAt(file_, block, block_.data(), block_.size()));  // a file that shrank while read ends here
   } catch (...) {
     thrown_ = std::current_exception();
-    zip_error_set(&error_, ZIP_ER_READ, 0);
+    libzip().zip_error_set(&error_, ZIP_ER_READ, 0);
     return false;
   }
   blockAt_ = block;
@@ -61,19 +62,23 @@ zip_int64_t JarSource::callback(void* self, void* data, zip_uint64_t length, zip
     case ZIP_SOURCE_CLOSE:
       return 0;
     case ZIP_SOURCE_STAT: {
-      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source.error_);
-      if (!stat) return -1;
-      zip_stat_init(stat);
+      // ZIP_SOURCE_GET_ARGS, whose zip_error_set would be the linked one.
+      if (length < sizeof(zip_stat_t)) {
+        libzip().zip_error_set(&source.error_, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+      libzip().zip_stat_init(stat);
       stat->size = source.size_;
       stat->valid |= ZIP_STAT_SIZE;
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&source.error_, data, length);
+      return libzip().zip_error_to_data(&source.error_, data, length);
     case ZIP_SOURCE_FREE:
       return 0;  // the source is the Jar's, which frees it
     case ZIP_SOURCE_SEEK: {
-      const zip_int64_t at = zip_source_seek_compute_offset(source.position_, source.size_, data, length, &source.error_);
+      const zip_int64_t at = libzip().zip_source_seek_compute_offset(source.position_, source.size_, data, length, &source.error_);
       if (at < 0) return -1;
       source.position_ = static_cast<uint64_t>(at);
       return 0;
@@ -83,7 +88,7 @@ zip_int64_t JarSource::callback(void* self, void* data, zip_uint64_t length, zip
     case ZIP_SOURCE_SUPPORTS:
       return ZIP_SOURCE_SUPPORTS_SEEKABLE;
     default:
-      zip_error_set(&source.error_, ZIP_ER_OPNOTSUPP, 0);
+      libzip().zip_error_set(&source.error_, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }

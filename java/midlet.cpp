@@ -1,7 +1,5 @@
 #include "java/midlet.h"
 
-#include <nettle/sha1.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include "disc/file_bytes.h"
 #include "java/descriptor.h"
 #include "java/jar.h"
+#include "java/suite_libraries.h"
 
 namespace java {
 
@@ -97,7 +96,7 @@ std::optional<uint64_t> number(std::string_view text) {
 // Throws StopAsked where asked to stop, and "File too large" past kMaxJarBytes.
 std::pair<std::string, uint64_t> sha1Of(disc::DiscFile& file, const std::stop_token& stop) {
   sha1_ctx context;
-  sha1_init(&context);
+  nettle().nettle_sha1_init(&context);
   std::array<char, 65536> piece;
   uint64_t size = 0;
   file.seek(0);
@@ -107,10 +106,10 @@ std::pair<std::string, uint64_t> sha1Of(disc::DiscFile& file, const std::stop_to
     if (n == 0) break;
     size += n;
     if (size > kMaxJarBytes) disc::failWithErrno(EFBIG);
-    sha1_update(&context, n, reinterpret_cast<const uint8_t*>(piece.data()));
+    nettle().nettle_sha1_update(&context, n, reinterpret_cast<const uint8_t*>(piece.data()));
   }
   uint8_t digest[SHA1_DIGEST_SIZE];
-  sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
+  nettle().nettle_sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
   std::string hex;
   for (const uint8_t b : digest) {
     char two[3];

@@ -47,8 +47,10 @@ void TForm1::setDescription(const QString& caption, const QString& hint) {
   if (changed) c_.ScrollBox1->verticalScrollBar()->setValue(0);
 }
 
-// A Java item's own facts (java_facts.h), made at the first one chosen.
+// A Java item's own facts (java_facts.h), made at the first one chosen; the window's first
+// frame asks again once it is drawn.
 void TForm1::showJavaFacts() {
+  if (!firstFrameDrawn_) return;
   if (!javaFacts_ && !catalog::isJavaCategory(chosenItem().category)) return;
   if (!javaFacts_) javaFacts_ = std::make_unique<JavaFacts>(host(), c_);
   javaFacts_->itemChosen(!wideLayout_);

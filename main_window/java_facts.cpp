@@ -1,5 +1,7 @@
 #include "main_window/java_facts.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 
@@ -19,6 +21,7 @@ namespace {
 // At the foot of the thumbnail pane, inside its frame; the icon at its left.
 const QRect kIcon(498, 240, 20, 20);
 const QRect kLine(522, 240, 260, 20);
+const int kIconAllocationMiB = 16;  // 2,048 x 2,048 pixels at 4 bytes
 
 // A suite's own words as the line shows them and a screen reader hears them: a control character
 // in a manifest is a visible sign, never sent on raw.
@@ -27,6 +30,21 @@ QString visible(const QString& words) { return QString::fromStdU16String(text::v
 QString sizeText(uint64_t bytes) {
   if (bytes < 1024) return QString::fromUtf8("%1 байт").arg(bytes);
   return QString::fromUtf8("%1 КБ").arg(QLocale(QLocale::Russian).toString(static_cast<double>(bytes) / 1024.0, 'f', 1));
+}
+
+// A suite's icon: a PNG (as the phones' profile has them) is read by Qt's own reader, which
+// spares loading every image plug-in to ask each whether it knows the bytes; anything else is
+// asked of all. Small enough for the line, whatever the file claims.
+QImage iconImage(const std::string& bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
+  if (data.startsWith("\x89PNG\r\n\x1a\n")) {
+    reader.setFormat(QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);  // else each plug-in is loaded to be asked about "png"
+  }
+  reader.setAllocationLimit(kIconAllocationMiB);
+  return reader.read();
 }
 
 }  // namespace
@@ -100,7 +118,7 @@ void JavaFacts::ask(ListedItem chosen, bool entries) {
         answer.fault = true;
         answer.line = QString::fromStdString(f.faults.front().words);
       }
-      if (!f.icon.empty()) answer.icon = QImage::fromData(reinterpret_cast<const uchar*>(f.icon.data()), static_cast<int>(f.icon.size()));
+      if (!f.icon.empty()) answer.icon = iconImage(f.icon);
     } catch (const std::exception& e) {
       answer.suite = true;
       answer.fault = true;

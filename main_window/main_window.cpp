@@ -113,6 +113,10 @@ void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::Shadow));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (!firstFrameDrawn_) {
+    firstFrameDrawn_ = true;
+    QTimer::singleShot(0, this, &TForm1::showJavaFacts);  // once this frame is on the screen
+  }
 }
 
 bool TForm1::onHeaderBand(QPoint windowPosition) const {

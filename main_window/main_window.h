@@ -278,6 +278,9 @@ class TForm1 : public QWidget, private ItemHost {
   std::optional<picture::PictureLoader::Request> awaitedScreenshot_;  // clicked, on its way
   bool activated_ = false;
   bool catalogueLoaded_ = false;
+  // The window's first frame is drawn: what only adds to the chosen item (its suite's facts) waits
+  // for it, so that the start carries neither its reading nor its libraries.
+  bool firstFrameDrawn_ = false;
   std::unique_ptr<WindowSearch> search_;  // made at the first Ctrl+F
   bool wideLayout_ = false;  // the list spans the content area; the details pane is not laid out
   // Set while the window follows the mouse itself, where the platform offers no system move.

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include <filesystem>
 
@@ -116,6 +117,35 @@ TEST_F(JavaWindow, AJarLeadingOffTheDiscIsSaidSo) {
       << (factsLine() ? factsLine()->caption().toStdString() : "none");
   EXPECT_EQ(factsLine()->hint(), QString::fromUtf8("Файл «Game.jar» — ссылка за пределы диска: он не читается"));
   EXPECT_FALSE(fifo.opened());
+}
+
+// The first item's suite is read once the window's first frame is drawn, never before it: the
+// start carries neither its reading nor the libraries it is read with.
+TEST_F(JavaWindow, TheFirstItemsSuiteIsReadAfterTheFirstFrame) {
+  disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
+  window_fixture::writeMenuAndAbout(disc);
+  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(latch);
+  struct FirstFrame : QObject {
+    explicit FirstFrame(testing_disc::LatchDisc& disc) : disc_(disc) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && suiteReadsBefore < 0) {
+        // Time enough for a read asked before the frame to have reached the disc.
+        QThread::msleep(200);
+        suiteReadsBefore = disc_.opens("F001/F001.ja");
+      }
+      return false;
+    }
+    testing_disc::LatchDisc& disc_;
+    int suiteReadsBefore = -1;
+  } firstFrame(*latch);
+  form_->installEventFilter(&firstFrame);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firstFrame.suiteReadsBefore >= 0; }, 10000));
+  EXPECT_EQ(firstFrame.suiteReadsBefore, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return factsLine() && factsLine()->isVisible(); }, 10000)) << "and it is read after it";
+  form_->removeEventFilter(&firstFrame);
 }
 
 TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {

@@ -43,7 +43,7 @@ done
 version=$("$build/app/disc-catalog" --version | awk '{print $2}')
 grep -q "^ Version: $version$" <<<"$info" || fail "control: not version $version"
 depends=$(grep '^ Depends:' <<<"$info")
-for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu libfluidsynth3 libqt6multimedia6 \
+for needed in fonts-dejavu-core xdg-utils libqt6widgets6 libqt6dbus6 libturbojpeg0 libicu libfluidsynth3 libqt6multimedia6 libzip4 libnettle8 \
               "timgm6mb-soundfont | sf3-soundfont-gm"; do
   grep -q "$needed" <<<"$depends" || fail "depends: no $needed"
 done
