@@ -48,9 +48,9 @@ void TForm1::setDescription(const QString& caption, const QString& hint) {
 }
 
 // A Java item's own facts (java_facts.h), made at the first one chosen; the window's first
-// frame asks again once it is drawn.
+// frame asks again once it is drawn, which may be before the catalogue is there.
 void TForm1::showJavaFacts() {
-  if (!firstFrameDrawn_) return;
+  if (!firstFrameDrawn_ || !catalogueLoaded_) return;
   if (!javaFacts_ && !catalog::isJavaCategory(chosenItem().category)) return;
   if (!javaFacts_) javaFacts_ = std::make_unique<JavaFacts>(host(), c_);
   javaFacts_->itemChosen(!wideLayout_);

@@ -148,6 +148,35 @@ TEST_F(JavaWindow, TheFirstItemsSuiteIsReadAfterTheFirstFrame) {
   form_->removeEventFilter(&firstFrame);
 }
 
+// A frame drawn before the window is first activated (and so before its catalogue is loaded)
+// reads no suite: there is no item yet. The first activation, queued as the window is shown and
+// run before its first frame on the platforms at hand, is held back until the frame is drawn.
+TEST_F(JavaWindow, AFrameBeforeTheCatalogueReadsNoSuite) {
+  disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
+  window_fixture::writeMenuAndAbout(disc);
+  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
+  form_ = std::make_unique<main_window::TForm1>(latch);
+  struct HoldActivation : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted = true;
+      if (event->type() == QEvent::MetaCall) return !painted;  // the queued first activation; what the frame queues passes
+      return event->type() == QEvent::ActivationChange;
+    }
+    bool painted = false;
+  } hold;
+  form_->installEventFilter(&hold);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hold.painted; }, 10000));
+  QTest::qWait(300);
+  EXPECT_EQ(latch->opens("Data/Java"), 0);
+  EXPECT_FALSE(factsLine());
+  form_->removeEventFilter(&hold);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QEvent activation(QEvent::ActivationChange);
+  QCoreApplication::sendEvent(form_.get(), &activation);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return factsLine() && factsLine()->isVisible(); }, 10000)) << "the first item's, once it is there";
+}
+
 TEST_F(JavaWindow, OtherCategoriesLookAsBefore) {
   openWithItems({{1, 1}, {4, 2}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return factsLine() && factsLine()->isVisible(); }, 10000));
