@@ -42,6 +42,14 @@ class JavaWindow : public window_fixture::LivingWindow {
     return icon && icon->isVisible() && !icon->pixmap().isNull();
   }
 
+  // The window on three Java items, made but not yet shown, for a test to watch its start.
+  void makeUnshownWindow() {
+    disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
+    window_fixture::writeMenuAndAbout(disc);
+    latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
+    form_ = std::make_unique<main_window::TForm1>(latch);
+  }
+
   std::string jar;
 };
 
@@ -122,10 +130,7 @@ TEST_F(JavaWindow, AJarLeadingOffTheDiscIsSaidSo) {
 // The first item's suite is read once the window's first frame is drawn, never before it: the
 // start carries neither its reading nor the libraries it is read with.
 TEST_F(JavaWindow, TheFirstItemsSuiteIsReadAfterTheFirstFrame) {
-  disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
-  window_fixture::writeMenuAndAbout(disc);
-  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
-  form_ = std::make_unique<main_window::TForm1>(latch);
+  makeUnshownWindow();
   struct FirstFrame : QObject {
     explicit FirstFrame(testing_disc::LatchDisc& disc) : disc_(disc) {}
     bool eventFilter(QObject*, QEvent* event) override {
@@ -152,10 +157,7 @@ TEST_F(JavaWindow, TheFirstItemsSuiteIsReadAfterTheFirstFrame) {
 // reads no suite: there is no item yet. The first activation, queued as the window is shown and
 // run before its first frame on the platforms at hand, is held back until the frame is drawn.
 TEST_F(JavaWindow, AFrameBeforeTheCatalogueReadsNoSuite) {
-  disc.writeCatalogue({{"dbsoft.mob", window_fixture::catalogueLines({{1, 3}})}});
-  window_fixture::writeMenuAndAbout(disc);
-  latch = std::make_shared<testing_disc::LatchDisc>(std::make_shared<disc::FolderDisc>(disc.root()));
-  form_ = std::make_unique<main_window::TForm1>(latch);
+  makeUnshownWindow();
   struct HoldActivation : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
       if (event->type() == QEvent::Paint) painted = true;
