@@ -122,6 +122,9 @@ GameStart::GameStart(const Command& command, const Environment& environment) {
   }
   outcome_.started = true;
   startedAt_ = std::chrono::steady_clock::now();
+  // Read as it comes, never waited on: what the emulator starts may hold its output open long
+  // after the emulator itself has ended.
+  ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
   output_ = output[0];
   game_ = game;
   // Its end is seen through a descriptor of the process; where the kernel has none, by asking for it.
@@ -161,7 +164,7 @@ const Started& GameStart::watch(std::chrono::milliseconds seconds, std::stop_tok
         if (kept.size() > 2 * kKeptOutput) kept.erase(0, kept.size() - kKeptOutput);
         continue;
       }
-      if (n == 0 || errno != EINTR) closeFd(output_);  // its output ended; the process may go on
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) closeFd(output_);  // its output ended; the process may go on
     }
     if (gone()) {
       outcome_.endedAtOnce = true;

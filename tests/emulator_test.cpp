@@ -249,6 +249,18 @@ TEST_F(GameStart, AStartThatFailsAtOnceSaysItsLastLine) {
   late.watch(std::chrono::milliseconds(200));
   EXPECT_LT(std::chrono::steady_clock::now() - watchBegan, std::chrono::milliseconds(150)) << "its seconds were over before it looked";
 
+  // A launcher that ends while what it started in the background keeps its output open: its end
+  // is said as it comes, whatever still holds the output, and the watch never waits for that.
+  executable(scratch.root() / "bin/launcher",
+             "#!/bin/sh\nsleep 30 &\necho $! > \"" + (folder / "pid").string() + "\"\necho 'Launcher: no display'\nexit 1\n");
+  emulator::GameStart launcher({.program = scratch.root() / "bin/launcher", .arguments = {}, .folder = folder}, Environment({}));
+  ASSERT_TRUE(launcher.outcome().started);
+  const auto launched = std::chrono::steady_clock::now();
+  const emulator::Started& ended = launcher.watch(std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(5)) << "waited for the background child's output";
+  EXPECT_TRUE(ended.endedAtOnce);
+  EXPECT_EQ(ended.lastLine, "Launcher: no display");
+
   emulator::GameStart missing({.program = scratch.root() / "no-such-program", .arguments = {}, .folder = folder}, Environment({}));
   EXPECT_FALSE(missing.outcome().started);
   EXPECT_EQ(missing.outcome().error, ENOENT);
