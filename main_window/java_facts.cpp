@@ -32,17 +32,14 @@ QString sizeText(uint64_t bytes) {
   return QString::fromUtf8("%1 КБ").arg(QLocale(QLocale::Russian).toString(static_cast<double>(bytes) / 1024.0, 'f', 1));
 }
 
-// A suite's icon: a PNG (as the phones' profile has them) is read by Qt's own reader, which
-// spares loading every image plug-in to ask each whether it knows the bytes; anything else is
-// asked of all. Small enough for the line, whatever the file claims.
-QImage iconImage(const std::string& bytes) {
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+// A suite's icon, a PNG (the suite's reader keeps no other), read by Qt's own reader: with the
+// format detected, every image plug-in would be loaded to be asked about it. Small enough for
+// the line, whatever the file claims.
+QImage iconImage(const std::string& png) {
+  QByteArray data = QByteArray::fromRawData(png.data(), static_cast<qsizetype>(png.size()));
   QBuffer buffer(&data);
-  QImageReader reader(&buffer);
-  if (data.startsWith("\x89PNG\r\n\x1a\n")) {
-    reader.setFormat(QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);  // else each plug-in is loaded to be asked about "png"
-  }
+  QImageReader reader(&buffer, QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
   reader.setAllocationLimit(kIconAllocationMiB);
   return reader.read();
 }
