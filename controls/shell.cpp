@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-
 namespace controls {
 namespace {
 
@@ -20,23 +19,21 @@ void DesktopShell::openDiscPath(std::string_view windowsPath) {
   const disc::DiscPath path = disc_->resolve(windowsPath);
   // A file named as the folder is never handed to the desktop, which would run what it holds.
   if (path.state == disc::DiscPath::State::Outside || (path.exists() && !path.folder)) return;
-  if (const std::optional<std::filesystem::path> host = disc_->hostPath(path)) {
-    const QString local = QString::fromStdString(std::filesystem::absolute(*host).lexically_normal().string());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(local));
-    return;
-  }
-  // An image has no host path: the desktop opens our copy, or nothing when there is nothing to copy.
-  if (!path.exists()) return;
-  copies_.copyOf(disc_, path, [](const std::filesystem::path& copy) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(copy.string())));
+  onHost(path, [](const std::filesystem::path& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
   });
 }
 
 void DesktopShell::folderOnHost(std::string_view windowsPath, Whole whole) {
   const disc::DiscPath path = disc_->resolve(windowsPath);
   if (!path.exists() || !path.folder) return;
+  onHost(path, std::move(whole));
+}
+
+void DesktopShell::onHost(const disc::DiscPath& path, Whole whole) {
   if (const std::optional<std::filesystem::path> host = disc_->hostPath(path)) return whole(std::filesystem::absolute(*host).lexically_normal());
-  copies_.copyOf(disc_, path, std::move(whole));
+  // An image has no host path: our copy, or nothing when there is nothing to copy.
+  if (path.exists()) copies_.copyOf(disc_, path, std::move(whole));
 }
 
 void DesktopShell::openAddress(const QString& address) {

@@ -40,6 +40,8 @@ class DesktopShell : public Shell {
   void folderOnHost(std::string_view windowsPath, Whole whole) override;
 
  private:
+  // The folder `path` of the disc on the host: itself, at once, or from an image its copy, once whole.
+  void onHost(const disc::DiscPath& path, Whole whole);
   std::shared_ptr<const disc::Disc> disc_;
   ImageCopies copies_;
 };
