@@ -1,7 +1,8 @@
 #pragma once
 // A copy out of a disc as a job of its own: the copy runs off the window thread through the
-// window's one way there (newest_answer.h, on the pool of the copies' owner, copy_jobs.h), and its progress and its end come as signals on the window thread, which never
-// waits for it and runs no loop of its own meanwhile. A copy that takes longer than half a second
+// window's one way there (newest_answer.h, on the pool of the copies' owner, copy_jobs.h), and its
+// progress and its end come as signals on the window thread, which never waits for it and runs
+// no loop of its own meanwhile. A copy that takes longer than half a second
 // shows its progress in a window that can cancel it; the main window stays live beside it. What
 // may not run twice at once (a second copy of the same folder) is refused by their owner.
 #include <QObject>

@@ -64,19 +64,19 @@ void startFolderCopy(CopyJobs& jobs, std::shared_ptr<const disc::Disc> disc, con
         return disc::copyInto(*disc, from, destination, name, progress, stop, &skipped);
       },
       [destination, name, shownName, copied](const CopyOutcome& outcome) {
-      const QString place = QString::fromStdString(destination.string());
-      try {
-        if (outcome.failure) std::rethrow_exception(outcome.failure);
-      } catch (const disc::CopyError& e) {
-        throw disc::CatalogueError(copyFailure(e.error(), place, shownName).toStdString());
-      } catch (const disc::CatalogueError& e) {
-        // The disc's own fault, in the words the disc's errors are said in.
-        throw disc::CatalogueError(
-            QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what())).toStdString());
-      }
-      if (!outcome.copied) return;
-      CopyJob::saySkipped(outcome.skipped);
-      copied(destination / name);
+        const QString place = QString::fromStdString(destination.string());
+        try {
+          if (outcome.failure) std::rethrow_exception(outcome.failure);
+        } catch (const disc::CopyError& e) {
+          throw disc::CatalogueError(copyFailure(e.error(), place, shownName).toStdString());
+        } catch (const disc::CatalogueError& e) {
+          // The disc's own fault, in the words the disc's errors are said in.
+          throw disc::CatalogueError(
+              QString::fromUtf8("Папка «%1» не скопирована: %2").arg(shownName, QString::fromStdString(e.what())).toStdString());
+        }
+        if (!outcome.copied) return;
+        CopyJob::saySkipped(outcome.skipped);
+        copied(destination / name);
       });
 }
 

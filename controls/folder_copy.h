@@ -4,16 +4,15 @@
 // when asked; a cancelled or failed copy leaves nothing behind, and nothing there is replaced.
 #include <QString>
 
-class QWidget;
-
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string_view>
+#include <string>
 
 #include "controls/copy_jobs.h"
 #include "disc/disc.h"
+
+class QWidget;
 
 namespace controls {
 

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -101,9 +101,8 @@ class HostFile : public DiscFile {
     }
   }
   void seek(uint64_t offset) override {
-    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()) || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-      failWithErrno(errno ? errno : EINVAL);
-    }
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) failWithErrno(EINVAL);
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) failWithErrno(errno);
   }
 
  private:

@@ -1,6 +1,5 @@
 #include "emulator/persons_environment.h"
 
-
 extern char** environ;
 
 namespace emulator {

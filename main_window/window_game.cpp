@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "catalog/content_paths.h"
 #include "controls/error_box.h"
 #include "controls/shell.h"
-#include "disc/disc_names.h"
 #include "emulator/game_start.h"
 #include "java/midlet.h"
 
@@ -188,10 +186,9 @@ void WindowGame::started(Run* run) {
 void WindowGame::watched(Run* run) {
   run->done = true;
   const emulator::Started& outcome = run->answer.start->outcome();
-  const ListedItem item = run->item;
-  const QString name = emulatorName(run->emulator);
   if (!outcome.endedAtOnce) return;
-  host_.dropItemNote(item, QString::fromUtf8("Игра не запустилась"));
+  const QString name = emulatorName(run->emulator);
+  host_.dropItemNote(run->item, QString::fromUtf8("Игра не запустилась"));
   failed(outcome.lastLine.empty() ? QString::fromUtf8("%1 закрылся сразу после запуска").arg(name)
                                         : QString::fromUtf8("%1 не запустил игру: %2").arg(name, QString::fromStdString(outcome.lastLine)));
 }
